@@ -1,0 +1,7 @@
+#include "engine/content/ComponentRegistry.h"
+
+namespace ry {
+
+void RegisterAudioComponents() {}
+
+}  // namespace ry

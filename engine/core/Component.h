@@ -1,0 +1,111 @@
+// Component: behaviour attached to a GameObject. The runtime calls the hooks below at fixed
+// moments of the frame (see Runtime.h for the order). A component opts into the per-frame phases
+// by overriding OnUpdate / OnPhysicsStep / OnAfterUpdate; the runtime keeps one list per phase, so
+// a component that overrides none of them costs nothing per frame. Hooks must be public overrides.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace ry {
+
+class GameObject;
+class Transform;
+class Collider;
+class Routine;
+class Runtime;
+
+enum PhaseBits : uint8_t {
+    kPhaseUpdate = 1,
+    kPhysicsStep = 2,
+    kPhaseAfterUpdate = 4,
+};
+
+using RoutineId = uint64_t;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *m_gameObject; }
+    Transform& GetTransform() const;
+
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return m_started; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Timed routines. A routine runs to its first wait inside StartRoutine, belongs to this
+    // component and dies with it (also when its object is switched off).
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    int RunningRoutineCount() const;
+
+    // Delayed calls by name. A component lists its invocable operations once with Invocable().
+    void Invoke(std::string_view name, float delaySeconds);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();  // all of this component's pending calls
+    bool IsInvoking(std::string_view name) const;
+    // Calls an invocable operation now (buttons bound by name in a scene file); false if unknown.
+    bool CallByName(std::string_view name);
+    bool HasInvocable(std::string_view name) const;
+
+    // Hooks (empty by default).
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnAfterUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnPause(bool /*paused*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Type name as registered with the content loader ("" for unregistered types).
+    virtual const char* TypeName() const { return ""; }
+
+protected:
+    template <class C>
+    void Invocable(std::string name, void (C::*method)()) {
+        C* self = static_cast<C*>(this);
+        m_invocables.push_back({std::move(name), [self, method]() { (self->*method)(); }});
+    }
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    void CallInvocable(int index);
+
+public:
+    struct InvocableEntry {
+        std::string name;
+        std::function<void()> call;
+    };
+
+private:
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;     // OnCreate has run
+    bool m_enabledHookOn = false;  // OnEnable ran without a matching OnDisable
+    bool m_started = false;
+    bool m_destroyed = false;   // destruction queued or done
+    uint8_t m_phases = 0;
+    int32_t m_phaseIndex[3] = {-1, -1, -1};
+    std::vector<InvocableEntry> m_invocables;
+};
+
+}  // namespace ry

@@ -1,0 +1,35 @@
+// Scene and SceneManager: scenes come from content/scenes/NAME.json; the build list lives in
+// content/scenes/index.json. Loads requested during a frame take effect at its end, replacing the
+// loaded scene; objects marked with DontDestroyOnLoad survive.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ry {
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : m_name(std::move(name)), m_buildIndex(buildIndex) {}
+    const std::string& Name() const { return m_name; }
+    int BuildIndex() const { return m_buildIndex; }
+
+private:
+    std::string m_name;
+    int m_buildIndex = -1;
+};
+
+class SceneManager {
+public:
+    static void LoadScene(const std::string& name);
+    static void LoadScene(int buildIndex);
+    static const Scene& ActiveScene();
+    static int SceneCountInBuildSettings();
+    static int BuildIndexOf(const std::string& name);  // -1 when not in the build list
+    static std::string NameOfBuildIndex(int index);     // "" when out of range
+    static bool SceneExists(const std::string& name);   // in the build list or as a file
+    // Reloads the build list (tests point the content root elsewhere).
+    static void ReloadBuildList();
+};
+
+}  // namespace ry

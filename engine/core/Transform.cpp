@@ -1,0 +1,202 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace ry {
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    m_localPosition = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    m_localRotation = Math::Normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    m_localScale = s;
+    MarkDirty();
+}
+
+void Transform::MarkDirty() {
+    // A dirty node's descendants are dirty too, so the walk can stop there.
+    if (m_dirty) {
+        ++m_worldVersion;
+        return;
+    }
+    m_dirty = true;
+    ++m_worldVersion;
+    for (Transform* c : m_children) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!m_dirty) return;
+    Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                    glm::scale(Matrix4(1.0f), m_localScale);
+    if (m_parent) {
+        m_localToWorld = m_parent->LocalToWorld() * local;
+        m_worldRotation = Math::Normalize(m_parent->Rotation() * m_localRotation);
+    } else {
+        m_localToWorld = local;
+        m_worldRotation = m_localRotation;
+    }
+    m_dirty = false;
+}
+
+const Matrix4& Transform::LocalToWorld() const {
+    UpdateWorld();
+    return m_localToWorld;
+}
+
+uint32_t Transform::WorldVersion() const { return m_worldVersion; }
+
+Vector3 Transform::Position() const {
+    UpdateWorld();
+    return Vector3(m_localToWorld[3]);
+}
+
+Quaternion Transform::Rotation() const {
+    UpdateWorld();
+    return m_worldRotation;
+}
+
+Vector3 Transform::LossyScale() const {
+    Vector3 s = m_localScale;
+    for (const Transform* p = m_parent; p; p = p->m_parent) s *= p->m_localScale;
+    return s;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    if (m_parent)
+        SetLocalPosition(Vector3(glm::inverse(m_parent->LocalToWorld()) * Vector4(p, 1.0f)));
+    else
+        SetLocalPosition(p);
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    if (m_parent)
+        SetLocalRotation(Math::Inverse(m_parent->Rotation()) * q);
+    else
+        SetLocalRotation(q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
+    const Vector3 dir = worldPoint - Position();
+    if (Math::SqrMagnitude(dir) < 1e-12f) return;
+    SetRotation(Math::LookRotation(dir, up));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees) { SetLocalRotation(m_localRotation * Math::Euler(eulerDegrees)); }
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return Vector3(LocalToWorld() * Vector4(local, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    return Vector3(glm::inverse(LocalToWorld()) * Vector4(world, 1.0f));
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return *t;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_parent) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a cycle
+    const Vector3 worldPos = Position();
+    const Quaternion worldRot = Rotation();
+    const Vector3 worldScale = LossyScale();
+    if (m_parent) {
+        auto& siblings = m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    m_parent = parent;
+    if (parent) parent->m_children.push_back(this);
+    m_dirty = false;
+    MarkDirty();
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1.0f);
+        SetLocalScale(Vector3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                              parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+                              parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z));
+    }
+    GetGameObject().RefreshActiveInHierarchy(parent ? parent->GetGameObject().ActiveInHierarchy() : true);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return m_children[static_cast<size_t>(index)];
+}
+
+int Transform::SiblingIndex() const {
+    if (!m_parent) return 0;
+    const auto& s = m_parent->m_children;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!m_parent) return;
+    auto& s = m_parent->m_children;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (!m_parent) return;
+    SetSiblingIndex(static_cast<int>(m_parent->m_children.size()));
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* c : current->m_children)
+            if (c->GetGameObject().Name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+Transform* Transform::FindDeep(std::string_view name) const {
+    for (Transform* c : m_children) {
+        if (c->GetGameObject().Name() == name) return c;
+        if (Transform* t = c->FindDeep(name)) return t;
+    }
+    return nullptr;
+}
+
+std::string Transform::Path() const {
+    std::string path = GetGameObject().Name();
+    for (const Transform* p = m_parent; p; p = p->m_parent) path = p->GetGameObject().Name() + "/" + path;
+    return path;
+}
+
+}  // namespace ry
