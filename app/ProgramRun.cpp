@@ -1,0 +1,77 @@
+#include "app/ProgramRun.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "game/RegisterGameComponents.h"
+
+namespace app {
+namespace {
+
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+int Fail(const std::string& reason) {
+    std::cerr << "ryvane: " << reason << "\n";
+    return 2;
+}
+
+bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::string& outcome) {
+    nlohmann::json s;
+    s["frames"] = rt.GetClock().frameCount;
+    s["scene"] = rt.ActiveScene().Name();
+    s["elapsed"] = ry::Time::TimeSinceLevelLoad();
+    s["log_errors"] = ry::Log::ErrorCount();
+    s["outcome"] = outcome;
+    std::ofstream out(options.summary);
+    if (!out) return false;
+    out << s.dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int RunProgram(const ProgramOptions& options) {
+    if (!options.logFile.empty() && !ry::Log::SetFile(options.logFile))
+        return Fail("cannot write the log file '" + options.logFile + "'");
+    if (!options.content.empty()) ry::Resources::SetContentRoot(options.content);
+    ry::RegisterEngineComponents();
+    game::RegisterGameComponents();
+    ry::Random::Seed(options.seed);
+
+    ry::Runtime rt;
+    const std::string scene = options.scene.empty() ? ry::SceneManager::NameOfBuildIndex(0) : options.scene;
+    if (scene.empty()) return Fail("the build list content/scenes/index.json names no scene");
+    std::string error;
+    if (!rt.LoadSceneNow(scene, error)) return Fail("cannot start scene '" + scene + "': " + error);
+
+    const bool headless = options.headless;
+    auto last = std::chrono::steady_clock::now();
+    while (!rt.QuitRequested()) {
+        if (options.frames > 0 && rt.GetClock().frameCount >= options.frames) break;
+        float dt = kHeadlessFrameTime;
+        if (!headless) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        rt.Step(dt);
+    }
+    const int exitCode = rt.ExitCode();
+    if (!options.summary.empty() && !WriteSummary(options, rt, exitCode == 0 ? "stopped" : "error"))
+        return Fail("cannot write the summary '" + options.summary + "'");
+    ry::Log::Flush();
+    if (exitCode == 2 && !rt.LastSceneLoadError().empty())
+        std::cerr << "ryvane: " << rt.LastSceneLoadError() << "\n";
+    return exitCode;
+}
+
+}  // namespace app
