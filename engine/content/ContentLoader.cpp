@@ -91,12 +91,14 @@ bool IsSafeContentPath(const std::string& path) {
     return true;
 }
 
+using Scope = std::shared_ptr<std::vector<GameObject*>>;
+
 struct PendingRef {
     void* slot = nullptr;
     FieldReader::RefBinder binder = nullptr;
     std::string path;
     std::string typeLabel;
-    std::vector<GameObject*> scope;  // roots the path is relative to
+    std::shared_ptr<std::vector<GameObject*>> scope;  // roots the path is relative to
     bool prefabScope = false;        // a prefab's paths start below its root
     std::string file;
     std::string objectPath;
@@ -115,13 +117,13 @@ struct BuildContext {
 class FieldReaderImpl {
 public:
     FieldReaderImpl(BuildContext& ctx, const std::string& file, const std::string& objectPath,
-                    std::vector<GameObject*> scope, bool prefabScope)
+                    std::shared_ptr<std::vector<GameObject*>> scope, bool prefabScope)
         : m_ctx(ctx), m_file(file), m_objectPath(objectPath), m_scope(std::move(scope)), m_prefabScope(prefabScope) {}
 
     BuildContext& m_ctx;
     std::string m_file;
     std::string m_objectPath;
-    std::vector<GameObject*> m_scope;
+    std::shared_ptr<std::vector<GameObject*>> m_scope;
     bool m_prefabScope = false;
 
     struct Level {
@@ -445,7 +447,7 @@ struct ObjectBuilder {
     }
 
     void ReadComponentFields(const ComponentType& type, Component& c, const Json& entry, const std::string& path,
-                             const std::vector<GameObject*>& scope, bool prefabScope) {
+                             const Scope& scope, bool prefabScope) {
         FieldReaderImpl impl(ctx, file, path, scope, prefabScope);
         impl.m_stack.push_back({&entry, ""});
         impl.m_consumed.emplace_back();
@@ -457,8 +459,8 @@ struct ObjectBuilder {
 
     // Components of an entry list; with `existing`, entries of a type the object already has
     // update that component (prefab overrides).
-    void AddComponents(const Json& list, GameObject& o, const std::string& path, const std::vector<GameObject*>& scope,
-                       bool prefabScope, bool updateExisting) {
+    void AddComponents(const Json& list, GameObject& o, const std::string& path, const Scope& scope, bool prefabScope,
+                       bool updateExisting) {
         if (!list.is_array()) {
             Error(path, "components", "expected an array");
             return;
@@ -507,7 +509,7 @@ struct ObjectBuilder {
     }
 
     // Builds one object tree (asleep). `scope` holds the roots that "@paths" are relative to.
-    GameObject* Build(const Json& j, Transform* parent, const std::string& parentPath, std::vector<GameObject*>& scope,
+    GameObject* Build(const Json& j, Transform* parent, const std::string& parentPath, const Scope& scope,
                       bool prefabScope, std::vector<GameObject*>& created) {
         const std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
                                      ? j["name"].get<std::string>()
@@ -534,7 +536,7 @@ struct ObjectBuilder {
                 return nullptr;
             }
             ObjectBuilder inner{ctx, rt, prefab->File()};
-            std::vector<GameObject*> innerScope;
+            Scope innerScope = std::make_shared<std::vector<GameObject*>>();
             o = inner.BuildPrefabRoot(prefab->Data().root, parent, innerScope, created);
             --ctx.depth;
             if (!o) return nullptr;
@@ -546,7 +548,7 @@ struct ObjectBuilder {
             ApplyObjectKeys(j, *o, path);
             if (auto c = j.find("components"); c != j.end()) AddComponents(*c, *o, path, scope, prefabScope, false);
         }
-        if (!parent && !prefabScope) scope.push_back(o);
+        if (!parent && !prefabScope) scope->push_back(o);
         if (auto ch = j.find("children"); ch != j.end()) {
             if (!ch->is_array()) {
                 Error(path, "children", "expected an array");
@@ -557,7 +559,7 @@ struct ObjectBuilder {
         return o;
     }
 
-    GameObject* BuildPrefabRoot(const Json& root, Transform* parent, std::vector<GameObject*>& scope,
+    GameObject* BuildPrefabRoot(const Json& root, Transform* parent, const Scope& scope,
                                 std::vector<GameObject*>& created) {
         // The prefab's own references are relative to its root, which joins the scope first.
         if (!root.is_object()) {
@@ -568,12 +570,12 @@ struct ObjectBuilder {
         GameObject* o = nullptr;
         if (root.contains("prefab")) {
             o = Build(root, parent, "", scope, true, created);
-            if (o) scope.push_back(o);
+            if (o) scope->push_back(o);
             return o;
         }
         o = rt.CreateGameObjectWithTransform(name, TransformFor(root), parent, false);
         created.push_back(o);
-        scope.push_back(o);
+        scope->push_back(o);
         ApplyObjectKeys(root, *o, name);
         if (auto c = root.find("components"); c != root.end()) AddComponents(*c, *o, name, scope, true, false);
         if (auto ch = root.find("children"); ch != root.end()) {
@@ -589,8 +591,8 @@ struct ObjectBuilder {
 GameObject* ResolveInScope(const PendingRef& r) {
     const std::string& path = r.path;
     if (r.prefabScope) {
-        if (r.scope.empty()) return nullptr;
-        GameObject* root = r.scope.front();
+        if (r.scope->empty()) return nullptr;
+        GameObject* root = r.scope->front();
         if (path.empty() || path == ".") return root;
         if (Transform* t = root->GetTransform().Find(path)) return &t->GetGameObject();
         // "@RootName/Child" also names the prefab's own root.
@@ -604,7 +606,7 @@ GameObject* ResolveInScope(const PendingRef& r) {
     }
     const size_t slash = path.find('/');
     const std::string first = path.substr(0, slash);
-    for (GameObject* root : r.scope) {
+    for (GameObject* root : *r.scope) {
         if (root->Name() != first) continue;
         if (slash == std::string::npos) return root;
         if (Transform* t = root->GetTransform().Find(std::string_view(path).substr(slash + 1))) return &t->GetGameObject();
@@ -645,7 +647,7 @@ bool BuildScene(const Json& scene, const std::string& file, std::vector<ContentE
     for (auto it = scene.begin(); it != scene.end(); ++it)
         if (it.key() != "objects" && it.key() != "name") errors.push_back({file, "", it.key(), "unknown scene key"});
     ObjectBuilder builder{ctx, rt, file};
-    std::vector<GameObject*> scope;
+    Scope scope = std::make_shared<std::vector<GameObject*>>();
     std::vector<GameObject*> created;
     std::vector<GameObject*> roots;
     for (const Json& obj : scene["objects"]) {
@@ -691,7 +693,8 @@ bool ContentLoader::ValidateFile(const std::string& file, std::vector<ContentErr
         BuildContext ctx;
         ctx.errors = &errors;
         ObjectBuilder builder{ctx, Runtime::Current(), file};
-        std::vector<GameObject*> scope, created, roots;
+        Scope scope = std::make_shared<std::vector<GameObject*>>();
+        std::vector<GameObject*> created, roots;
         for (const Json& obj : j["objects"])
             if (GameObject* o = builder.Build(obj, nullptr, "", scope, false, created)) roots.push_back(o);
         ResolveRefs(ctx);
@@ -700,7 +703,8 @@ bool ContentLoader::ValidateFile(const std::string& file, std::vector<ContentErr
         BuildContext ctx;
         ctx.errors = &errors;
         ObjectBuilder builder{ctx, Runtime::Current(), file};
-        std::vector<GameObject*> scope, created;
+        Scope scope = std::make_shared<std::vector<GameObject*>>();
+        std::vector<GameObject*> created;
         GameObject* root = builder.BuildPrefabRoot(j, nullptr, scope, created);
         ResolveRefs(ctx);
         if (root) Runtime::Current().DestroyUnwokenTree(root);
@@ -717,7 +721,8 @@ GameObject* ContentLoader::InstantiatePrefab(const Prefab& prefab, const Vector3
     BuildContext ctx;
     ctx.errors = &errors;
     ObjectBuilder builder{ctx, rt, prefab.File()};
-    std::vector<GameObject*> scope, created;
+    Scope scope = std::make_shared<std::vector<GameObject*>>();
+    std::vector<GameObject*> created;
     GameObject* root = builder.BuildPrefabRoot(prefab.Data().root, nullptr, scope, created);
     ResolveRefs(ctx);
     if (errors.size() > before || !root) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 #include <type_traits>
 #include <vector>
 
@@ -66,7 +67,7 @@ private:
     void Read(E& v) {
         int value = static_cast<int>(v);
         if constexpr (EnumTraits<E>::kHasNames) {
-            if (ReadEnum(EnumTraits<E>::Info(), value)) v = static_cast<E>(value);
+            if (ReadEnum(&EnumTraits<E>::Info(), value)) v = static_cast<E>(value);
         } else {
             if (ReadEnum(nullptr, value)) v = static_cast<E>(value);
         }
@@ -132,7 +133,7 @@ private:
         else if constexpr (std::is_same_v<T, Transform>)
             return "Transform";
         else
-            return "component";
+            return typeid(T).name();
     }
 
     bool EnterField(const char* name);
