@@ -18,6 +18,9 @@ public:
     static void SetContentRoot(const std::string& root);
     static const std::string& ContentRoot();
     static std::string PathInContent(const std::string& relative);  // root + "/" + relative
+    // A resource path or name that stays inside the content folder: letters, digits, '_', '-',
+    // ' ', '.' in '/'-separated parts, never "..", never absolute. Check before touching files.
+    static bool IsSafePath(const std::string& path);
     // Drops every cached resource (tests that rewrite content).
     static void ClearCache();
 };
