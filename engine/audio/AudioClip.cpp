@@ -1,0 +1,249 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+
+namespace ry {
+namespace {
+
+constexpr size_t kMaxFileBytes = 64u * 1024u * 1024u;
+
+struct ClipCache {
+    std::map<std::string, std::unique_ptr<AudioClip>> clips;  // by file base (content root + name)
+    std::map<std::string, bool> failed;                       // reported once
+};
+
+ClipCache& Cache() {
+    static ClipCache cache;
+    return cache;
+}
+
+// Letters, digits, '_', '-', ' ', '.' in '/'-separated parts; never "..", never absolute.
+bool IsSafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.size() > 200)
+        return false;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = name.find('/', start);
+        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        for (char c : part)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
+                return false;
+        if (slash == std::string::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || static_cast<size_t>(size) > kMaxFileBytes) {
+        error = "file too large for a sound";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    if (size > 0)
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (!in) {
+        error = "cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+// Converts any SDL format, rate and channel count to the mixer's 16-bit stereo at 44100 Hz.
+bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channels, int rate, std::vector<int16_t>& out,
+             std::string& error) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                                                 AudioClip::kChannels, AudioClip::kSampleRate);
+    if (!stream) {
+        error = std::string("cannot convert the samples: ") + SDL_GetError();
+        return false;
+    }
+    bool ok = bytes == 0 || SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0;
+    ok = ok && SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        const int available = SDL_AudioStreamAvailable(stream);
+        out.resize(static_cast<size_t>(available) / sizeof(int16_t));
+        const int got = available > 0 ? SDL_AudioStreamGet(stream, out.data(), available) : 0;
+        if (got < 0)
+            ok = false;
+        else
+            out.resize(static_cast<size_t>(got) / sizeof(int16_t));
+    }
+    if (!ok)
+        error = std::string("cannot convert the samples: ") + SDL_GetError();
+    SDL_FreeAudioStream(stream);
+    return ok;
+}
+
+bool DecodeWav(const std::vector<unsigned char>& bytes, std::vector<int16_t>& out, double& length, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 size = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) {
+        error = std::string("not a readable WAV file: ") + SDL_GetError();
+        return false;
+    }
+    const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    length =
+        frameBytes > 0 && spec.freq > 0 ? static_cast<double>(size / static_cast<Uint32>(frameBytes)) / spec.freq : 0.0;
+    bool ok = length <= AudioClip::kMaxLengthSeconds;
+    if (!ok)
+        error = "longer than " + std::to_string(static_cast<int>(AudioClip::kMaxLengthSeconds)) + " s";
+    if (ok)
+        ok = Convert(buffer, size, spec.format, spec.channels, spec.freq, out, error);
+    SDL_FreeWAV(buffer);
+    return ok;
+}
+
+bool DecodeOgg(const std::vector<unsigned char>& bytes, std::vector<int16_t>& out, double& length, std::string& error) {
+    int channels = 0;
+    int rate = 0;
+    short* samples = nullptr;
+    const int frames =
+        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &samples);
+    if (frames < 0 || !samples || channels < 1 || rate <= 0) {
+        std::free(samples);
+        error = "not a readable Ogg Vorbis file";
+        return false;
+    }
+    length = static_cast<double>(frames) / rate;
+    bool ok = length <= AudioClip::kMaxLengthSeconds;
+    if (!ok)
+        error = "longer than " + std::to_string(static_cast<int>(AudioClip::kMaxLengthSeconds)) + " s";
+    if (ok && channels > 2) {
+        // Keep the first two channels (front left and right).
+        for (int i = 0; i < frames; ++i) {
+            samples[2 * i] = samples[i * channels];
+            samples[2 * i + 1] = samples[i * channels + 1];
+        }
+        channels = 2;
+    }
+    if (ok)
+        ok = Convert(samples, static_cast<size_t>(frames) * static_cast<size_t>(channels) * sizeof(short), AUDIO_S16SYS,
+                     channels, rate, out, error);
+    std::free(samples);
+    return ok;
+}
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+}  // namespace
+
+AudioClip::~AudioClip() {
+    if (AudioSystem* s = AudioSystem::Active())
+        s->ForgetClip(*this);
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::string name, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!ReadFile(path, bytes, error))
+        return nullptr;
+    std::unique_ptr<AudioClip> clip(new AudioClip());
+    clip->m_name = std::move(name);
+    double length = 0.0;
+    const bool ogg = EndsWith(path, ".ogg") || (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0);
+    const bool ok =
+        ogg ? DecodeOgg(bytes, clip->m_samples, length, error) : DecodeWav(bytes, clip->m_samples, length, error);
+    if (!ok)
+        return nullptr;
+    clip->m_length = static_cast<float>(length);
+    return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromPcm(std::string name, const int16_t* samples, size_t frames, int channels,
+                                              int sampleRate) {
+    std::unique_ptr<AudioClip> clip(new AudioClip());
+    clip->m_name = std::move(name);
+    if (channels < 1 || channels > 2 || sampleRate <= 0 || (frames > 0 && !samples)) {
+        Log::Error("AUDIO: sound '" + clip->m_name + "' has no valid samples (1 or 2 channels, a positive rate)");
+        return clip;  // an empty, silent clip of length 0
+    }
+    std::string error;
+    if (!Convert(samples, frames * static_cast<size_t>(channels) * sizeof(int16_t), AUDIO_S16SYS, channels, sampleRate,
+                 clip->m_samples, error)) {
+        Log::Error("AUDIO: sound '" + clip->m_name + "': " + error);
+        clip->m_samples.clear();
+        return clip;
+    }
+    clip->m_length = static_cast<float>(static_cast<double>(frames) / sampleRate);
+    return clip;
+}
+
+const AudioClip* AudioClip::Load(const std::string& name) {
+    ClipCache& c = Cache();
+    if (!IsSafeName(name)) {
+        if (!c.failed[name]) {
+            c.failed[name] = true;
+            Log::Error("AUDIO: bad sound name '" + name + "'");
+        }
+        return nullptr;
+    }
+    const std::string base = Resources::PathInContent("sounds/" + name);
+    if (auto it = c.clips.find(base); it != c.clips.end())
+        return it->second.get();
+    if (c.failed.count(base))
+        return nullptr;
+
+    std::string path;
+    for (const char* ext : {".wav", ".ogg"}) {
+        std::ifstream probe(base + ext, std::ios::binary);
+        if (probe) {
+            path = base + ext;
+            break;
+        }
+    }
+    if (path.empty()) {
+        c.failed[base] = true;
+        Log::Error("AUDIO: missing sound '" + name + "' (no " + base + ".wav or .ogg)");
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<AudioClip> clip = FromFile(path, name, error);
+    if (!clip) {
+        c.failed[base] = true;
+        Log::Error("AUDIO: cannot load sound '" + name + "' from " + path + ": " + error);
+        return nullptr;
+    }
+    const AudioClip* raw = clip.get();
+    c.clips.emplace(base, std::move(clip));
+    return raw;
+}
+
+void AudioClip::ClearCache() {
+    Cache().clips.clear();
+    Cache().failed.clear();
+}
+
+}  // namespace ry

@@ -1,0 +1,48 @@
+// InputLog: the text form of a run's input, written by --record FILE and read by --replay FILE.
+//
+//   ryvane-input 1                              first line: format name and version
+//   # a comment                                 comments and blank lines are ignored
+//   meta seed 42                                key/value pairs before the first frame line
+//   <frame> dt <seconds>                        unscaled frame time of this frame and the next ones
+//   <frame> screen <width> <height>             window size in pixels from this frame on
+//   <frame> key <code> down|up                  a key went down / up (key codes as in Key.h)
+//   <frame> axis Horizontal|Vertical <value>    an axis took this value, -1 .. 1
+//   <frame> pointer <id> began|moved|ended|canceled <x> <y>   a pointer changed (window pixels)
+//   <frame> pause on|off                        the application lost / regained focus
+//   <frame> end                                 the run ended after this frame (the last line)
+//
+// Frames count from 1, the first recorded frame, and never go back. The log holds what the input
+// layer produced (all sources combined), only where it changed. Numbers are written in their
+// shortest exact form, so a replay reads back the very same floats.
+//
+// Reading validates everything and reports the first fault as "file:line: what is wrong".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/input/InputScript.h"
+
+namespace ry {
+
+class InputLog {
+public:
+    static constexpr int kVersion = 1;
+    static constexpr const char* kMagic = "ryvane-input";
+    static constexpr size_t kMaxFileBytes = 256u * 1024u * 1024u;
+
+    static bool Read(const std::string& path, InputScript& out, std::string& error);
+    // `label` names the text in messages (a file name).
+    static bool Parse(std::string_view text, const std::string& label, InputScript& out, std::string& error);
+    // Writes a whole script as a log (tests, tools, a bot saving what it did).
+    static bool Write(const std::string& path, const InputScript& script, std::string& error);
+
+    // One entry as a line, newline included, into `buffer`; returns its length (0 if it does not fit).
+    static size_t FormatEntry(const InputScript::Entry& e, char* buffer, size_t size);
+    static size_t FormatEnd(int64_t frame, char* buffer, size_t size);
+    // Meta keys and values are single words of printable characters.
+    static bool IsValidMetaWord(std::string_view word);
+};
+
+}  // namespace ry
