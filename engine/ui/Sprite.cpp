@@ -1,0 +1,145 @@
+#include "engine/ui/Sprite.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <unordered_map>
+
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiTextureId.h"
+
+namespace ry {
+namespace {
+
+struct SpriteCache {
+    std::unordered_map<std::string, std::unique_ptr<Sprite>> loaded;  // by file path
+    std::set<std::string> failed;                                     // logged once
+};
+
+SpriteCache& Cache() {
+    static SpriteCache cache;
+    return cache;
+}
+
+// Names stay inside content/sprites: relative, no "." or ".." parts, plain characters.
+bool IsSafeSpriteName(const std::string& name) {
+    if (name.empty())
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t slash = name.find('/', start);
+        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        for (char c : part)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
+                return false;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+// Reads the optional border side file; false (with a message) when it exists but is malformed.
+bool ReadBorder(const std::string& file, Vector4& border, std::string& problem) {
+    std::ifstream in(file);
+    if (!in)
+        return true;
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        problem = "'" + file + "' is not a JSON record";
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "border") {
+            problem = "'" + file + "': unknown key '" + it.key() + "'";
+            return false;
+        }
+    if (auto it = j.find("border"); it != j.end()) {
+        if (!it->is_array() || it->size() != 4) {
+            problem = "'" + file + "': border must be [left, bottom, right, top]";
+            return false;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const auto& v = (*it)[static_cast<size_t>(i)];
+            if (!v.is_number() || v.get<float>() < 0.0f) {
+                problem = "'" + file + "': border values must be numbers >= 0";
+                return false;
+            }
+            border[i] = v.get<float>();
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Sprite::Sprite(std::string name, int width, int height, std::vector<uint8_t> rgba, Vector4 border)
+    : m_name(std::move(name)), m_border(border) {
+    m_texture.id = NewUiTextureId();
+    m_texture.version = 1;
+    m_texture.width = std::max(width, 0);
+    m_texture.height = std::max(height, 0);
+    m_texture.rgba = std::move(rgba);
+    m_texture.rgba.resize(static_cast<size_t>(m_texture.width) * static_cast<size_t>(m_texture.height) * 4u, 0);
+}
+
+const Sprite* Sprite::Load(const std::string& name) {
+    SpriteCache& cache = Cache();
+    if (!IsSafeSpriteName(name)) {
+        if (cache.failed.insert("name:" + name).second)
+            Log::Error("UI: bad sprite name '" + name + "'");
+        return nullptr;
+    }
+    const std::string file = Resources::PathInContent("sprites/" + name + ".png");
+    if (auto it = cache.loaded.find(file); it != cache.loaded.end())
+        return it->second.get();
+    if (cache.failed.count(file))
+        return nullptr;
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        cache.failed.insert(file);
+        const char* reason = stbi_failure_reason();
+        Log::Error("UI: cannot load sprite '" + name + "' (" + file + "): " + (reason ? reason : "unknown error"));
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    stbi_image_free(pixels);
+
+    Vector4 border(0.0f);
+    std::string problem;
+    const std::string side = Resources::PathInContent("sprites/" + name + ".json");
+    if (!ReadBorder(side, border, problem)) {
+        Log::Error("UI: sprite '" + name + "': " + problem + "; drawn without a border");
+        border = Vector4(0.0f);
+    }
+    if (border.x + border.z > static_cast<float>(w) || border.y + border.w > static_cast<float>(h)) {
+        Log::Error("UI: sprite '" + name + "': border is wider than the picture; drawn without a border");
+        border = Vector4(0.0f);
+    }
+    auto sprite = std::make_unique<Sprite>(name, w, h, std::move(rgba), border);
+    const Sprite* raw = sprite.get();
+    cache.loaded.emplace(file, std::move(sprite));
+    return raw;
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::string name, int width, int height, std::vector<uint8_t> rgba,
+                                       Vector4 border) {
+    return std::make_shared<Sprite>(std::move(name), width, height, std::move(rgba), border);
+}
+
+std::shared_ptr<Sprite> Sprite::SolidColor(const Color& color) {
+    auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    std::vector<uint8_t> px = {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    return Create("solid", 1, 1, std::move(px));
+}
+
+}  // namespace ry
