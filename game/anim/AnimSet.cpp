@@ -1,0 +1,30 @@
+#include "game/anim/AnimSet.h"
+
+#include <string>
+
+#include "engine/animation/Animation.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+ry::Animation* AnimSet::FindAnimationPlayer() const {
+    ry::Animation* player = GetComponent<ry::Animation>();
+    if (!player) {
+        const ry::ComponentType* type = ry::ComponentRegistry::TypeOf(*this);
+        ry::Log::Error(GetGameObject().Name() + ": " + (type ? type->name : std::string("AnimSet")) +
+                       " finds no Animation on its object");
+    }
+    return player;
+}
+
+void AnimSet::SetupClip(ry::Animation& player, std::string_view clip, int layer, float speed) {
+    ry::AnimationState* state = player.GetState(clip);  // a missing clip is logged by the player
+    if (!state)
+        return;
+    state->SetLayer(layer);
+    state->SetSpeed(speed);
+}
+
+}  // namespace game
