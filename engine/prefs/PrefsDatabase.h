@@ -1,0 +1,102 @@
+// PrefsDatabase: the SQLite side of the preferences store (internal to engine/prefs).
+//
+// One connection to one store file. The file is recognised as a Ryvane store by its SQLite
+// application_id and its format by user_version. Opening checks the file and, when it is damaged,
+// unreadable or some other program's database, moves it (and its -wal / -shm / -journal files)
+// aside under "<name>.corrupt-<timestamp>" and starts a fresh store; a store that must not be
+// touched (written by a newer game, read-only, in use) is left as it is. Nothing is ever deleted.
+//
+// Every statement is prepared once when the store opens and reused; keys and values are only ever
+// bound as parameters.
+//
+// Durability: the journal is write-ahead (WAL) with synchronous=NORMAL. Each commit is one write to
+// the WAL with no fsync, which survives a crash or kill of the game (the data is in the operating
+// system's cache) and costs about 0.05 ms, cheap enough for a commit per frame; FULL would fsync on
+// every frame (about 0.5 ms, more on phone storage). A power cut can roll the store back to an
+// earlier commit but never leaves it half written: WAL frames are checksummed and a transaction
+// without its commit frame is ignored. Checkpoint() syncs the WAL and the database file, which is
+// what Save() and closing use to make everything up to that moment durable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/prefs/PrefsValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ry {
+
+class PrefsDatabase {
+public:
+    using Rows = std::vector<std::pair<std::string, PrefsValue>>;
+
+    // "RYVN": the application_id stamped into every store file.
+    static constexpr int32_t kApplicationId = 0x5259564E;
+    // user_version of the store format this build reads and writes.
+    static constexpr int32_t kFormatVersion = 1;
+
+    PrefsDatabase() = default;
+    ~PrefsDatabase();
+    PrefsDatabase(const PrefsDatabase&) = delete;
+    PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+    // Opens the store file at `path` (creating it when absent) and fills `rows` with its contents.
+    // False, with the reason logged, when no file can be used: the caller then plays in memory.
+    bool Open(const std::string& path, Rows& rows);
+    // Closes the connection (SQLite checkpoints the WAL into the database file on the way out).
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    const std::string& Path() const { return m_path; }
+
+    // One transaction. Each call returns false on failure; LastError() says why.
+    bool Begin();
+    bool Upsert(std::string_view key, const PrefsValue& value);
+    bool Erase(std::string_view key);
+    bool EraseAll();
+    bool Commit();
+    void Rollback();
+
+    // Syncs the WAL, copies it into the database file and syncs that.
+    bool Checkpoint();
+
+    // SQLite's message for the last failure of this connection.
+    std::string LastError() const;
+
+private:
+    enum class Verdict {
+        Usable,      // opened; rows loaded
+        SetAside,    // the file is unusable: move it aside and start a fresh store
+        LeaveAlone,  // the file must not be touched (or no file can be written): play in memory
+    };
+    struct Probe {
+        Verdict verdict = Verdict::LeaveAlone;
+        std::string reason;  // what is wrong, for the log
+    };
+
+    Probe TryOpen(bool fileExisted, Rows& rows);
+    Probe AccessFailure(int rc, bool fileExisted, const std::string& message) const;
+    bool CreateSchema();
+    bool PrepareStatements();
+    bool LoadRows(Rows& rows, std::string& problem);
+    bool Exec(const char* sql);
+    bool StepOnce(sqlite3_stmt* statement);
+    bool MoveAside(const std::string& reason);
+    void FinalizeStatements();
+
+    sqlite3* m_db = nullptr;
+    std::string m_path;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_erase = nullptr;
+    sqlite3_stmt* m_eraseAll = nullptr;
+    sqlite3_stmt* m_selectAll = nullptr;
+};
+
+}  // namespace ry
