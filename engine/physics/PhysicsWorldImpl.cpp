@@ -1,0 +1,398 @@
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/AabbCandidateCallback.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactQueryCallback.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayQueryCallback.h"
+#include "engine/physics/SweepQueryCallback.h"
+
+namespace ry {
+
+namespace {
+// A collider moved by its transform further than this between two steps was put somewhere, not
+// moved there: nothing on the way counts as passed through. The game's fastest things cover
+// 20 units/s over the longest frame the runtime allows (1/3 s).
+constexpr float kMaxContinuousTravel = 8.0f;
+}  // namespace
+
+using bullet::FromBt;
+using bullet::Pose;
+using bullet::ToBt;
+
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : m_owner(owner) {
+    // The pair cache only ever holds trigger pairs (see TriggerPairFilter), so checking all of them
+    // for staleness every step is cheap; Bullet's default of 10 % keeps pairs that ended listed
+    // for several steps.
+    m_broadphase.m_cupdates = 100;
+    m_broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&m_pairFilter);
+    m_queryObject.setCollisionShape(&m_querySphere);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    for (ColliderBody* body : m_live) {
+        m_world.removeCollisionObject(&body->object);
+        body->liveIndex = -1;
+    }
+    m_live.clear();
+    for (auto& body : m_bodies) {
+        if (!body || !body->owner)
+            continue;
+        body->owner->m_world = nullptr;
+        body->owner->m_slot = -1;
+        body->owner->m_inWorld = false;
+    }
+    m_bodies.clear();
+}
+
+// ---- membership -----------------------------------------------------------------------------
+
+ColliderBody* PhysicsWorldImpl::BodyOf(const Collider& c) const {
+    if (c.m_slot < 0 || c.m_slot >= static_cast<int32_t>(m_bodies.size()))
+        return nullptr;
+    ColliderBody* body = m_bodies[static_cast<size_t>(c.m_slot)].get();
+    return body && body->owner == &c ? body : nullptr;
+}
+
+void PhysicsWorldImpl::Attach(Collider& c) {
+    ColliderBody* body = BodyOf(c);
+    if (!body) {
+        int32_t slot;
+        if (!m_freeSlots.empty()) {
+            slot = m_freeSlots.back();
+            m_freeSlots.pop_back();
+        } else {
+            slot = static_cast<int32_t>(m_bodies.size());
+            m_bodies.emplace_back();
+        }
+        m_bodies[static_cast<size_t>(slot)] = std::make_unique<ColliderBody>();
+        body = m_bodies[static_cast<size_t>(slot)].get();
+        body->slot = slot;
+        body->owner = &c;
+        body->transform = &c.GetTransform();
+        body->object.setUserPointer(body);
+        body->object.setUserIndex(slot);
+        c.m_slot = slot;
+        c.m_world = &m_owner;
+    }
+    if (body->InWorld())
+        return;
+    body->isTrigger = c.IsTrigger();
+    body->dirty = true;
+    SyncBody(*body);
+    m_world.addCollisionObject(&body->object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    body->liveIndex = static_cast<int32_t>(m_live.size());
+    m_live.push_back(body);
+    body->hasStepPose = false;
+    body->movedSinceStep = false;
+    c.m_inWorld = true;
+}
+
+void PhysicsWorldImpl::Detach(Collider& c) {
+    c.m_inWorld = false;
+    ColliderBody* body = BodyOf(c);
+    if (!body || !body->InWorld())
+        return;
+    m_world.removeCollisionObject(&body->object);
+    ColliderBody* last = m_live.back();
+    m_live[static_cast<size_t>(body->liveIndex)] = last;
+    last->liveIndex = body->liveIndex;
+    m_live.pop_back();
+    body->liveIndex = -1;
+    PurgeOverlaps(body->slot);
+}
+
+void PhysicsWorldImpl::Release(Collider& c) {
+    Detach(c);
+    if (ColliderBody* body = BodyOf(c)) {
+        m_bodies[static_cast<size_t>(body->slot)].reset();
+        m_freeSlots.push_back(c.m_slot);
+    }
+    c.m_slot = -1;
+    c.m_world = nullptr;
+}
+
+void PhysicsWorldImpl::MarkDirty(Collider& c) {
+    if (ColliderBody* body = BodyOf(c))
+        body->dirty = true;
+}
+
+void PhysicsWorldImpl::TriggerFlagChanged(Collider& c) {
+    ColliderBody* body = BodyOf(c);
+    if (!body)
+        return;
+    body->isTrigger = c.IsTrigger();
+    if (!body->InWorld())
+        return;
+    // The pair cache chose this body's pairs by the old flag: put the body in again so they are
+    // chosen afresh. Its overlaps stay; the next step decides which of them still count.
+    m_world.removeCollisionObject(&body->object);
+    m_world.addCollisionObject(&body->object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorldImpl::PurgeOverlaps(int32_t slot) {
+    const uint64_t s = static_cast<uint32_t>(slot);
+    const auto involves = [s](uint64_t k) { return (k >> 32) == s || (k & 0xFFFFFFFFull) == s; };
+    m_overlaps.erase(std::remove_if(m_overlaps.begin(), m_overlaps.end(), involves), m_overlaps.end());
+    m_passed.erase(std::remove_if(m_passed.begin(), m_passed.end(), involves), m_passed.end());
+}
+
+uint64_t PhysicsWorldImpl::Key(int32_t a, int32_t b) {
+    const uint64_t lo = static_cast<uint32_t>(std::min(a, b));
+    const uint64_t hi = static_cast<uint32_t>(std::max(a, b));
+    return (lo << 32) | hi;
+}
+
+// ---- keeping bodies on their transforms -----------------------------------------------------
+
+void PhysicsWorldImpl::SyncBody(ColliderBody& body) {
+    const Transform& t = *body.transform;
+    const uint32_t version = t.WorldVersion();
+    if (!body.dirty && version == body.syncedVersion && body.shape)
+        return;
+    body.syncedVersion = version;
+    const Collider& c = *body.owner;
+    const ColliderShape description = c.DescribeShape(glm::abs(t.LossyScale()));
+    if (!body.shape || !(description == body.built))
+        body.Rebuild(description);
+    body.dirty = false;
+    body.center = t.TransformPoint(c.Center());
+    body.rotation = description.upright ? Math::Identity() : t.Rotation();
+    body.object.setWorldTransform(Pose(body.center, body.rotation));
+    if (body.InWorld())
+        m_world.updateSingleAabb(&body.object);
+    body.movedSinceStep = true;
+}
+
+void PhysicsWorldImpl::Sync() {
+    for (ColliderBody* body : m_live)
+        SyncBody(*body);
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+bool PhysicsWorldImpl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                               const QueryFilter& filter, RaycastHit& hit) {
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction * maxDistance);
+    RayQueryCallback callback(from, to, filter);
+    m_world.rayTest(from, to, callback);
+    if (!callback.hasHit())
+        return false;
+    const ColliderBody* body = ColliderBody::Of(callback.m_collisionObject);
+    if (!body || !body->owner)
+        return false;
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    hit.collider = body->owner;
+    return true;
+}
+
+bool PhysicsWorldImpl::RaycastBody(ColliderBody& body, const Vector3& origin, const Vector3& direction,
+                                   float maxDistance, RaycastHit& hit) {
+    if (!body.shape)
+        return false;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction * maxDistance);
+    QueryFilter filter;
+    filter.only = body.owner;
+    RayQueryCallback callback(from, to, filter);
+    btTransform fromPose;
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    btTransform toPose;
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, &body.object, body.shape.get(), body.object.getWorldTransform(),
+                                    callback);
+    if (!callback.hasHit())
+        return false;
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    hit.collider = body.owner;
+    return true;
+}
+
+bool PhysicsWorldImpl::ShapeContacts(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+                                     float maxSeparation, std::vector<RaycastHit>* out) {
+    m_queryObject.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    m_queryObject.setWorldTransform(pose);
+    btVector3 aabbMin;
+    btVector3 aabbMax;
+    shape.getAabb(pose, aabbMin, aabbMax);
+    const btVector3 grow(maxSeparation, maxSeparation, maxSeparation);
+    m_candidates.clear();
+    AabbCandidateCallback gather(filter, m_candidates);
+    m_broadphase.aabbTest(aabbMin - grow, aabbMax + grow, gather);
+    ContactQueryCallback contacts(&m_queryObject, nullptr, maxSeparation, out);
+    for (ColliderBody* body : m_candidates)
+        m_world.contactPairTest(&m_queryObject, &body->object, contacts);
+    m_queryObject.setCollisionShape(&m_querySphere);
+    return contacts.Touched();
+}
+
+bool PhysicsWorldImpl::Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                             const QueryFilter& filter, RaycastHit& hit) {
+    const btVector3 travel = to.getOrigin() - from.getOrigin();
+    const float length = travel.length();
+    if (length <= 0.0f)
+        return false;
+    SweepQueryCallback callback(from.getOrigin(), to.getOrigin(), filter);
+    m_world.convexSweepTest(&shape, from, to, callback, 0.0f);
+    if (!callback.hasHit())
+        return false;
+    const ColliderBody* body = ColliderBody::Of(callback.m_hitCollisionObject);
+    if (!body || !body->owner)
+        return false;
+    Vector3 normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
+    if (Math::SqrMagnitude(normal) < 0.5f)
+        normal = -FromBt(travel / length);
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = normal;
+    hit.distance = callback.m_closestHitFraction * length;
+    hit.collider = body->owner;
+    return true;
+}
+
+// ---- trigger contacts -----------------------------------------------------------------------
+
+bool PhysicsWorldImpl::PairEligible(const ColliderBody& a, const ColliderBody& b) const {
+    const Collider& ca = *a.owner;
+    const Collider& cb = *b.owner;
+    if (!ca.IsTrigger() && !cb.IsTrigger())
+        return false;
+    const GameObject& oa = ca.GetGameObject();
+    const GameObject& ob = cb.GetGameObject();
+    if (&oa == &ob || oa.IsDestroyed() || ob.IsDestroyed())
+        return false;
+    return m_owner.LayersCollide(oa.Layer(), ob.Layer());
+}
+
+bool PhysicsWorldImpl::PairTouching(ColliderBody& a, ColliderBody& b) {
+    // Overlapping bounding boxes are not a contact: ask the shapes themselves.
+    ContactQueryCallback touching(&a.object, nullptr, 0.0f, nullptr);
+    m_world.contactPairTest(&a.object, &b.object, touching);
+    return touching.Touched();
+}
+
+void PhysicsWorldImpl::SweepThrough(ColliderBody& body, const Vector3& fromCenter, const Quaternion& fromRotation) {
+    if (!body.shape || !body.InWorld())
+        return;
+    QueryFilter filter;
+    filter.mode = QueryFilter::Mode::Trigger;
+    filter.self = body.owner;
+    filter.includeTriggers = true;
+    filter.includeSolids = true;
+    filter.world = &m_owner;
+    const btTransform from = Pose(fromCenter, fromRotation);
+    const btTransform to = Pose(body.center, body.rotation);
+    m_sweepHits.clear();
+    SweepQueryCallback callback(from.getOrigin(), to.getOrigin(), filter, &m_sweepHits);
+    m_world.convexSweepTest(body.shape.get(), from, to, callback, 0.0f);
+    for (ColliderBody* other : m_sweepHits)
+        if (other->InWorld())
+            m_passed.push_back(Key(body.slot, other->slot));
+}
+
+void PhysicsWorldImpl::StepTriggers() {
+    if (m_dispatching)
+        return;
+    Sync();
+    m_world.computeOverlappingPairs();
+
+    // 1. The pairs that overlap now, confirmed shape against shape.
+    m_current.clear();
+    btBroadphasePairArray& pairs = m_broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        ColliderBody* a = ColliderBody::Of(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+        ColliderBody* b = ColliderBody::Of(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+        if (!a || !b || !a->InWorld() || !b->InWorld() || !PairEligible(*a, *b))
+            continue;
+        if (PairTouching(*a, *b))
+            m_current.push_back(Key(a->slot, b->slot));
+    }
+    std::sort(m_current.begin(), m_current.end());
+    m_current.erase(std::unique(m_current.begin(), m_current.end()), m_current.end());
+
+    // 2. Pairs a body passed through since the last step because it moved further than its own
+    // size: controllers report their moves as they make them (MoverSwept); other colliders moved
+    // by their transforms are swept from where the last step left them, unless they jumped so far
+    // that it can only have been a teleport.
+    for (ColliderBody* body : m_live) {
+        if (!body->movedSinceStep || !body->hasStepPose || body->owner->IsController())
+            continue;
+        const float travel = Math::Distance(body->stepCenter, body->center);
+        if (travel > body->SmallestHalfExtent() && travel <= kMaxContinuousTravel)
+            SweepThrough(*body, body->stepCenter, body->stepRotation);
+    }
+    for (ColliderBody* body : m_live) {
+        if (!body->movedSinceStep && body->hasStepPose)
+            continue;
+        body->stepCenter = body->center;
+        body->stepRotation = body->rotation;
+        body->hasStepPose = true;
+        body->movedSinceStep = false;
+    }
+
+    // 3. Entered = (now ∪ passed through) minus what already overlapped after the last step.
+    m_passed.insert(m_passed.end(), m_current.begin(), m_current.end());
+    std::sort(m_passed.begin(), m_passed.end());
+    m_passed.erase(std::unique(m_passed.begin(), m_passed.end()), m_passed.end());
+    m_entered.clear();
+    size_t old = 0;
+    for (uint64_t key : m_passed) {
+        while (old < m_overlaps.size() && m_overlaps[old] < key)
+            ++old;
+        if (old < m_overlaps.size() && m_overlaps[old] == key)
+            continue;
+        ColliderBody* a = m_bodies[static_cast<size_t>(key >> 32)].get();
+        ColliderBody* b = m_bodies[static_cast<size_t>(key & 0xFFFFFFFFull)].get();
+        if (!a || !b)
+            continue;
+        m_entered.emplace_back(Ref<Collider>(a->owner), Ref<Collider>(b->owner));
+    }
+    m_overlaps.swap(m_current);
+    m_passed.clear();
+
+    // 4. Callbacks, only now that the step's bookkeeping is done: they may destroy, deactivate,
+    // disable or create colliders.
+    m_dispatching = true;
+    for (size_t i = 0; i < m_entered.size(); ++i) {
+        Collider* a = m_entered[i].first.Get();
+        Collider* b = m_entered[i].second.Get();
+        if (!a || !b)
+            continue;
+        if (!a->IsTrigger() && b->IsTrigger())
+            std::swap(a, b);  // the volume hears of it first
+        if (!a->IsInWorld() || !b->IsInWorld())
+            continue;
+        Deliver(*a, *b);
+        if (!a->IsInWorld() || !b->IsInWorld())
+            continue;
+        Deliver(*b, *a);
+    }
+    m_entered.clear();
+    m_dispatching = false;
+}
+
+void PhysicsWorldImpl::Deliver(Collider& self, Collider& other) {
+    GameObject& object = self.GetGameObject();
+    // Components added by a callback hear of the next contact, not of this one.
+    const size_t count = object.Components().size();
+    for (size_t i = 0; i < count && i < object.Components().size(); ++i) {
+        if (object.IsDestroyed() || !object.ActiveInHierarchy())
+            return;
+        Component* component = object.Components()[i].get();
+        if (component->IsEnabled())
+            component->OnTriggerEnter(other);
+    }
+}
+
+}  // namespace ry

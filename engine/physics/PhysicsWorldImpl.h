@@ -1,0 +1,90 @@
+// PhysicsWorldImpl: the Bullet collision world behind PhysicsWorld (private to engine/physics).
+// Bodies live in a slot table; those in play are also listed densely for the per-query sync.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/ColliderBody.h"
+#include "engine/physics/QueryFilter.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/TriggerPairFilter.h"
+
+namespace ry {
+
+class Collider;
+class PhysicsWorld;
+
+class PhysicsWorldImpl {
+public:
+    explicit PhysicsWorldImpl(PhysicsWorld& owner);
+    ~PhysicsWorldImpl();
+    PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
+    PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
+
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void Release(Collider& c);
+    void MarkDirty(Collider& c);
+    void TriggerFlagChanged(Collider& c);
+
+    void Sync();
+    void SyncBody(ColliderBody& body);
+    ColliderBody* BodyOf(const Collider& c) const;
+
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
+                 RaycastHit& hit);
+    bool RaycastBody(ColliderBody& body, const Vector3& origin, const Vector3& direction, float maxDistance,
+                     RaycastHit& hit);
+    // Contacts of `shape` placed at the pose with what `filter` accepts (null `out`: any at all?).
+    bool ShapeContacts(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+                       float maxSeparation, std::vector<RaycastHit>* out);
+    bool Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const QueryFilter& filter,
+               RaycastHit& hit);
+
+    // A mover went from `fromCenter` to where its body is now: trigger volumes on the way count as
+    // entered at the next step.
+    void SweepThrough(ColliderBody& body, const Vector3& fromCenter, const Quaternion& fromRotation);
+    void StepTriggers();
+    int BodyCount() const { return static_cast<int>(m_live.size()); }
+    int OverlapCount() const { return static_cast<int>(m_overlaps.size()); }
+
+    btSphereShape& QuerySphere() { return m_querySphere; }
+
+private:
+    bool PairTouching(ColliderBody& a, ColliderBody& b);
+    bool PairEligible(const ColliderBody& a, const ColliderBody& b) const;
+    void PurgeOverlaps(int32_t slot);
+    void Deliver(Collider& self, Collider& other);
+    static uint64_t Key(int32_t a, int32_t b);
+
+    PhysicsWorld& m_owner;
+    btDefaultCollisionConfiguration m_config;
+    btCollisionDispatcher m_dispatcher{&m_config};
+    btDbvtBroadphase m_broadphase;
+    btCollisionWorld m_world{&m_dispatcher, &m_broadphase, &m_config};
+    TriggerPairFilter m_pairFilter;
+    btCollisionObject m_queryObject;  // stands in for a query shape in contact tests
+    btSphereShape m_querySphere{1.0f};
+
+    std::vector<std::unique_ptr<ColliderBody>> m_bodies;  // by slot
+    std::vector<int32_t> m_freeSlots;
+    std::vector<ColliderBody*> m_live;  // bodies in play
+
+    // Trigger pairs (slot keys, sorted) overlapping after the last step; this step's pairs; pairs
+    // passed through since the last step.
+    std::vector<uint64_t> m_overlaps;
+    std::vector<uint64_t> m_current;
+    std::vector<uint64_t> m_passed;
+    std::vector<ColliderBody*> m_sweepHits;
+    std::vector<ColliderBody*> m_candidates;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_entered;
+    bool m_dispatching = false;
+};
+
+}  // namespace ry
