@@ -1,0 +1,53 @@
+#include "engine/render/TextureImage.h"
+
+#include <stb_image.h>
+
+#include <map>
+#include <memory>
+
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/render/SafeContentPath.h"
+
+namespace ry {
+namespace {
+
+struct ImageCache {
+    std::map<std::string, std::unique_ptr<TextureImage>> images;  // by full file path; null = failed
+    uint32_t nextId = 1;
+};
+ImageCache& Cache() {
+    static ImageCache cache;
+    return cache;
+}
+
+}  // namespace
+
+TextureImage::TextureImage(std::string path, int width, int height, std::vector<uint8_t> rgba)
+    : m_path(std::move(path)), m_width(width), m_height(height), m_rgba(std::move(rgba)), m_id(Cache().nextId++) {}
+
+const TextureImage* TextureImage::Load(const std::string& relativePath) {
+    if (!IsSafeRenderContentPath(relativePath)) {
+        Log::Error("RENDER: bad texture path '" + relativePath + "'");
+        return nullptr;
+    }
+    const std::string file = Resources::PathInContent(relativePath);
+    ImageCache& c = Cache();
+    if (auto it = c.images.find(file); it != c.images.end())
+        return it->second.get();
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        Log::Error("RENDER: cannot read the texture " + file + " (" + stbi_failure_reason() + ")");
+        c.images.emplace(file, nullptr);
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(pixels);
+    auto image = std::make_unique<TextureImage>(relativePath, w, h, std::move(rgba));
+    const TextureImage* raw = image.get();
+    c.images.emplace(file, std::move(image));
+    return raw;
+}
+
+}  // namespace ry
