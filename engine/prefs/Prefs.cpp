@@ -119,7 +119,7 @@ bool Prefs::IsPersistent() {
 }
 
 std::string Prefs::StorePath() {
-    const PrefsStore& store = PrefsStore::Instance();
+    PrefsStore& store = PrefsStore::Instance();
     return store.IsPersistent() ? store.Path() : std::string();
 }
 

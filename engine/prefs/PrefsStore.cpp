@@ -73,7 +73,8 @@ void PrefsStore::Close() {
     m_commitFailing = false;
 }
 
-const PrefsValue* PrefsStore::Find(std::string_view key) const {
+const PrefsValue* PrefsStore::Find(std::string_view key) {
+    EnsureFrameHook();
     const auto it = m_values.find(key);
     if (it == m_values.end() || !it->second.present)
         return nullptr;
@@ -113,7 +114,10 @@ void PrefsStore::MarkChanged(Table::value_type& node) {
 }
 
 void PrefsStore::EnsureFrameHook() {
-    // The hook attaches itself in its constructor.
+    // Joining the frame adds a subsystem to the runtime, which must not happen while the runtime
+    // walks its subsystems (a write from a tween or service callback). The game reads its keys
+    // when its objects are created and started, so joining on the first read, not only on the
+    // first write, makes that the moment in practice. The hook attaches itself in its constructor.
     if (!m_hook && Runtime::HasCurrent())
         Runtime::Current().GetSubsystem<PrefsFrameHook>();
 }

@@ -35,8 +35,9 @@ public:
     bool IsPersistent() const { return m_database.IsOpen(); }
     const std::string& Path() const { return m_database.Path(); }
 
-    // Null when the key is absent (or deleted and not yet committed).
-    const PrefsValue* Find(std::string_view key) const;
+    // Null when the key is absent (or deleted and not yet committed). Not const: the first use of
+    // the store under a runtime joins its frame (see EnsureFrameHook).
+    const PrefsValue* Find(std::string_view key);
     // The entry's value, ready to be overwritten; the key is marked changed.
     PrefsValue& Write(std::string_view key);
     void Erase(std::string_view key);

@@ -1,11 +1,12 @@
 // A game killed in the middle of play: the store it leaves opens intact and holds whole frames.
-// Each test forks a child that plays frames against the store and is killed with SIGKILL; the
-// parent then opens the store as the next run of the game would.
+// Each test forks a child that plays against the store and dies (killed with SIGKILL, or exiting
+// without closing the store); the parent then opens the store as the next run of the game would.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "TempDirectory.h"
@@ -164,6 +165,24 @@ TEST_F(PrefsCrash, AFrameCutShortLeavesNothingOfItself) {
     ASSERT_TRUE(Prefs::Open(dir.Path()));
     EXPECT_EQ(1000, Prefs::GetInt("coins", -1)) << "frame 1 was committed";
     EXPECT_EQ(0, Prefs::GetInt("level", -1)) << "frame 2 never ended: none of it is kept";
+}
+
+TEST_F(PrefsCrash, AGameThatExitsWithoutClosingKeepsItsChanges) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!Prefs::Open(dir.Path()))
+            _exit(3);
+        Prefs::SetInt("Lifes", 2);
+        Prefs::SetString("DateOfExit", "leaving");
+        std::exit(0);  // no Close, no Save: the store closes with the program
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    EXPECT_EQ(2, Prefs::GetInt("Lifes"));
+    EXPECT_EQ("leaving", Prefs::GetString("DateOfExit"));
 }
 
 }  // namespace
