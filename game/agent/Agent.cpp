@@ -1,9 +1,11 @@
 #include "game/agent/Agent.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/anim/AnimSet.h"
 
 namespace game {
 
@@ -29,7 +31,9 @@ Agent::~Agent() = default;
 void Agent::OnCreate() {
     Placement = &GetTransform();
     SceneObject = &GetGameObject();
+    Audio = ry::Ref<ry::AudioSource>(GetComponent<ry::AudioSource>());
     Controller = ry::Ref<ry::CharacterController>(GetComponent<ry::CharacterController>());
+    AnimSet = ry::Ref<game::AnimSet>(GetComponent<game::AnimSet>());
     if (const ry::CharacterController* controller = Controller.Get())
         CollisionCenter = controller->Center();
     BlackBoard.Owner = ry::Ref<Agent>(this);
@@ -131,11 +135,6 @@ void Agent::PlayAnim(const std::string& animName) {
 }
 
 void Agent::PrepareForStart() {
-    BlackBoard.Reset();
-}
-
-void Agent::Deactivate() {
-    StopAllRoutines();
     BlackBoard.Reset();
 }
 

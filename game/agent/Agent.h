@@ -175,6 +175,7 @@ private:
     ry::Routine FadeoutRoutine(float delay);
 
     E_CurrentStatus m_Status = E_CurrentStatus::E_Idle;
+    bool m_ReportedNoAudio = false;  // "no AudioSource" is logged once per agent
 };
 
 }  // namespace game
