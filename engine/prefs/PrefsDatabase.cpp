@@ -1,13 +1,14 @@
 #include "engine/prefs/PrefsDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -77,12 +78,24 @@ enum class Header { Missing, SQLite, Other, Unreadable };
 // Looks at the first bytes without SQLite: SQLite would delete the -wal file beside a file it
 // cannot read as a database, and that journal may be part of what the player wants back.
 Header ReadHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return Header::Unreadable;
     char bytes[16] = {};
-    in.read(bytes, sizeof bytes);
-    const std::streamsize got = in.gcount();
+    ssize_t got = 0;
+    while (got < static_cast<ssize_t>(sizeof bytes)) {
+        const ssize_t n = ::read(fd, bytes + got, sizeof bytes - static_cast<size_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return Header::Unreadable;  // a directory, an I/O error: SQLite's open says which
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
     if (got == 0)
         return Header::Missing;
     static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
@@ -129,7 +142,7 @@ PrefsDatabase::Probe PrefsDatabase::TryOpen(bool fileExisted, Rows& rows) {
     if (rc != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         Close();
-        return AccessFailure(rc, fileExisted, message);
+        return AccessFailure(fileExisted, message);
     }
     sqlite3_extended_result_codes(m_db, 1);
     // The file may come from anywhere: no schema tricks, no functions run from its schema.
@@ -157,7 +170,7 @@ PrefsDatabase::Probe PrefsDatabase::TryOpen(bool fileExisted, Rows& rows) {
             return {Verdict::SetAside, "is damaged (" + message + ")"};
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             return {Verdict::LeaveAlone, "is in use by another program (" + message + ")"};
-        return AccessFailure(rc, fileExisted, message);
+        return AccessFailure(fileExisted, message);
     }
 
     // A database with nothing in it (a new or zero-length file, or a creation cut short before its
@@ -205,7 +218,7 @@ PrefsDatabase::Probe PrefsDatabase::TryOpen(bool fileExisted, Rows& rows) {
     return {Verdict::Usable, ""};
 }
 
-PrefsDatabase::Probe PrefsDatabase::AccessFailure(int /*rc*/, bool fileExisted, const std::string& message) const {
+PrefsDatabase::Probe PrefsDatabase::AccessFailure(bool fileExisted, const std::string& message) const {
     if (!fileExisted)
         return {Verdict::LeaveAlone, "cannot be created (" + message + ")"};
     const fs::path directory = fs::path(m_path).parent_path();

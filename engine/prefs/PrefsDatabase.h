@@ -79,7 +79,7 @@ private:
     };
 
     Probe TryOpen(bool fileExisted, Rows& rows);
-    Probe AccessFailure(int rc, bool fileExisted, const std::string& message) const;
+    Probe AccessFailure(bool fileExisted, const std::string& message) const;
     bool CreateSchema();
     bool PrepareStatements();
     bool LoadRows(Rows& rows, std::string& problem);

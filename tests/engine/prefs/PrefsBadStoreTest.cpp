@@ -148,6 +148,12 @@ const BadFileCase kBadFiles[] = {
          test::Query(d + "/prefs.db", "PRAGMA application_id = 1381586510");
      },
      Outcome::SetAsideFreshStore, "has an unknown store format (0)"},
+    {"UnreadableDirectoryInItsPlace",
+     [](const std::string& d) {
+         fs::create_directory(d + "/prefs.db");
+         test::WriteBytes(d + "/prefs.db/inside", "kept");
+     },
+     Outcome::SetAsideFreshStore, "cannot be read"},
     {"ZeroLengthFile", [](const std::string& d) { test::WriteBytes(d + "/prefs.db", ""); }, Outcome::UsedAsItIs, ""},
     {"NewerRyvaneStore",
      [](const std::string& d) {
