@@ -31,7 +31,8 @@ ClipCache& Cache() {
     return cache;
 }
 
-// Letters, digits, '_', '-', ' ', '.' in '/'-separated parts; never "..", never absolute.
+// A sound name stays inside content/sounds: letters, digits, '_', '-', ' ', '.' in '/'-separated
+// parts, never "..", never absolute.
 bool IsSafeName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.size() > 200)
         return false;

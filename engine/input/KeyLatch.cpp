@@ -33,9 +33,13 @@ void KeyLatch::ReleaseAll() {
 }
 
 void KeyLatch::Latch(KeySet& out) {
-    out |= m_held;
-    out |= m_tapped;
-    m_tapped.reset();
+    const KeySet now = m_held | m_tapped;
+    // A key shown held last frame only by a tap, and pressed again already: it shows its release
+    // in this frame and the new press in the next, so no press is swallowed.
+    const KeySet blocked = now & m_mustRelease;
+    out |= now & ~blocked;
+    m_mustRelease = (m_tapped & ~m_held) & ~blocked;
+    m_tapped &= blocked;
     m_pressedSinceLatch.reset();
 }
 
