@@ -26,6 +26,20 @@ ImageCache& Cache() {
 TextureImage::TextureImage(std::string path, int width, int height, std::vector<uint8_t> rgba)
     : m_path(std::move(path)), m_width(width), m_height(height), m_rgba(std::move(rgba)), m_id(Cache().nextId++) {}
 
+bool TextureImage::ReadFile(const std::string& file, std::vector<uint8_t>& rgba, int& width, int& height,
+                            std::string& error) {
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        const char* reason = stbi_failure_reason();
+        error = reason ? reason : "unreadable";
+        return false;
+    }
+    rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
 const TextureImage* TextureImage::Load(const std::string& relativePath) {
     if (!IsSafeRenderContentPath(relativePath)) {
         Log::Error("RENDER: bad texture path '" + relativePath + "'");
@@ -35,15 +49,14 @@ const TextureImage* TextureImage::Load(const std::string& relativePath) {
     ImageCache& c = Cache();
     if (auto it = c.images.find(file); it != c.images.end())
         return it->second.get();
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
-        Log::Error("RENDER: cannot read the texture " + file + " (" + stbi_failure_reason() + ")");
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (!ReadFile(file, rgba, w, h, error)) {
+        Log::Error("RENDER: cannot read the texture " + file + " (" + error + ")");
         c.images.emplace(file, nullptr);
         return nullptr;
     }
-    std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(pixels);
     auto image = std::make_unique<TextureImage>(relativePath, w, h, std::move(rgba));
     const TextureImage* raw = image.get();
     c.images.emplace(file, std::move(image));

@@ -13,6 +13,10 @@ public:
     // Loads content/<relativePath> (a PNG or any format stb_image reads); null and an error logged
     // when the file is missing or unreadable. The same path returns the same image.
     static const TextureImage* Load(const std::string& relativePath);
+    // Decodes an image file anywhere (screenshots, tools) into RGBA rows top to bottom; false with
+    // `error` set when it cannot.
+    static bool ReadFile(const std::string& file, std::vector<uint8_t>& rgba, int& width, int& height,
+                         std::string& error);
 
     const std::string& Path() const { return m_path; }
     int Width() const { return m_width; }

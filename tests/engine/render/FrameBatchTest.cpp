@@ -137,13 +137,17 @@ TEST(RenderBatches, TransparentThingsDrawFarToNear) {
     BatchScene s;
     Material glassA("A", ShaderKind::Transparent), glassB("B", ShaderKind::Transparent);
     s.Box({0, 0, 2}, &glassA);
-    s.Box({0, 0, 8}, &glassB);
-    s.Box({0, 0, 5}, &glassA);
+    s.Box({0, 0, 5}, &glassB);
+    s.Box({0, 0, 8}, &glassA);
     const RenderFrame& f = s.Build();
     ASSERT_EQ(3, f.DrawCalls());  // A, B, A can't merge without breaking the order
     for (size_t i = 1; i < f.batches.size(); ++i)
         EXPECT_GT(f.batches[i - 1].depth, f.batches[i].depth);
-    EXPECT_EQ(&glassB, f.batches[0].material);
+    EXPECT_EQ(&glassA, f.batches[0].material);
+    EXPECT_EQ(&glassB, f.batches[1].material);
+
+    s.Box({0, 0, 9}, &glassA);  // next to the farthest A: they share its call
+    EXPECT_EQ(3, s.Build().DrawCalls());
 }
 
 TEST(RenderBatches, HiddenFadedAndOutOfViewThingsAreNotDrawn) {

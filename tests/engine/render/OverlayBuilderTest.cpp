@@ -70,7 +70,7 @@ TEST(RenderOverlay, ConsecutiveQuadsOfOneTextureShareADrawCall) {
     EXPECT_EQ(2u, b.Batches()[0].quadCount);
     EXPECT_EQ(&font, b.Batches()[1].texture);
     EXPECT_EQ(2u, b.Batches()[1].quadCount);
-    EXPECT_EQ(4u, b.Batches()[3].firstQuad);
+    EXPECT_EQ(5u, b.Batches()[3].firstQuad);
 }
 
 TEST(RenderOverlay, InvisibleAndEmptyQuadsAreDroppedAndMirroredOnesKept) {

@@ -11,10 +11,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A system that only emits what the test asks for: long-lived particles, no rate, no bursts.
+// A stopped system that only emits what the test asks for: long-lived particles, no rate, no bursts.
 ParticleSystem* MakeSystem(Runtime& rt, const char* name = "fx") {
     GameObject* o = rt.CreateGameObject(name);
-    ParticleSystem* ps = o->AddComponent<ParticleSystem>();
+    ParticleSystem* ps = o->AddComponent<ParticleSystem>();  // plays on awake, as added
+    EXPECT_TRUE(ps->IsPlaying());
+    ps->Stop(true);
     ps->playOnAwake = false;
     ps->emissionRate = 0.0f;
     ps->startLifetime = {100.0f, 100.0f};
