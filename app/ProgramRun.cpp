@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "game/RegisterGameComponents.h"
 
 namespace app {
@@ -37,6 +38,20 @@ bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::str
     return static_cast<bool>(out);
 }
 
+void RunFrames(const ProgramOptions& options, ry::Runtime& rt) {
+    auto last = std::chrono::steady_clock::now();
+    while (!rt.QuitRequested()) {
+        if (options.frames > 0 && rt.GetClock().frameCount >= options.frames) break;
+        float dt = kHeadlessFrameTime;
+        if (!options.headless) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        rt.Step(dt);
+    }
+}
+
 }  // namespace
 
 int RunProgram(const ProgramOptions& options) {
@@ -47,30 +62,33 @@ int RunProgram(const ProgramOptions& options) {
     game::RegisterGameComponents();
     ry::Random::Seed(options.seed);
 
-    ry::Runtime rt;
+    // Saved progress: the chosen profile, else the default one. A profile that cannot be used
+    // leaves the game playing with an in-memory store (the reason is logged).
+    const std::string profile = options.profile.empty() ? ry::Prefs::DefaultDirectory() : options.profile;
+    if (!profile.empty()) ry::Prefs::Open(profile);
+
     const std::string scene = options.scene.empty() ? ry::SceneManager::NameOfBuildIndex(0) : options.scene;
     if (scene.empty()) return Fail("the build list content/scenes/index.json names no scene");
-    std::string error;
-    if (!rt.LoadSceneNow(scene, error)) return Fail("cannot start scene '" + scene + "': " + error);
-
-    const bool headless = options.headless;
-    auto last = std::chrono::steady_clock::now();
-    while (!rt.QuitRequested()) {
-        if (options.frames > 0 && rt.GetClock().frameCount >= options.frames) break;
-        float dt = kHeadlessFrameTime;
-        if (!headless) {
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
+    int exitCode = 0;
+    std::string failure;
+    {
+        ry::Runtime rt;
+        std::string error;
+        if (!rt.LoadSceneNow(scene, error)) {
+            failure = "cannot start scene '" + scene + "': " + error;
+        } else {
+            RunFrames(options, rt);
+            exitCode = rt.ExitCode();
+            if (!options.summary.empty() && !WriteSummary(options, rt, exitCode == 0 ? "stopped" : "error"))
+                failure = "cannot write the summary '" + options.summary + "'";
+            else if (exitCode == 2 && !rt.LastSceneLoadError().empty())
+                failure = rt.LastSceneLoadError();
         }
-        rt.Step(dt);
     }
-    const int exitCode = rt.ExitCode();
-    if (!options.summary.empty() && !WriteSummary(options, rt, exitCode == 0 ? "stopped" : "error"))
-        return Fail("cannot write the summary '" + options.summary + "'");
+    // The runtime is gone (its objects' last writes included) before the store closes.
+    ry::Prefs::Close();
     ry::Log::Flush();
-    if (exitCode == 2 && !rt.LastSceneLoadError().empty())
-        std::cerr << "ryvane: " << rt.LastSceneLoadError() << "\n";
+    if (!failure.empty()) return Fail(failure);
     return exitCode;
 }
 
