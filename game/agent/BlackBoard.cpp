@@ -225,10 +225,17 @@ void BlackBoard::ActionHandlerRemove(IActionHandler* handler) {
 void BlackBoard::Update() {
     IdleTimer += ry::Time::DeltaTime();
 
-    // At most one finished action per update.
-    for (auto it = m_ActiveActions.begin(); it != m_ActiveActions.end(); ++it) {
-        if ((*it)->IsActive())
+    // At most one finished action per update. An action still active that only this list holds
+    // was abandoned by whoever carried it out (a state replaced by a newer action): nobody can
+    // finish it any more, so it is let go instead of sitting here for good.
+    for (auto it = m_ActiveActions.begin(); it != m_ActiveActions.end();) {
+        if ((*it)->IsActive()) {
+            if ((*it)->HandleCount() == 1)
+                it = m_ActiveActions.erase(it);
+            else
+                ++it;
             continue;
+        }
         ActionRef finished = std::move(*it);
         m_ActiveActions.erase(it);
         ActionDone(finished);

@@ -8,7 +8,8 @@
 // records the wish, writes world-state facts and returns the order to AgentOrderFactory (its fields
 // stay readable until the factory hands it out again).
 // Actions: ActionAdd keeps a handle in the active list and delivers the action to every registered
-// handler; Update processes at most one finished action per call and lets go of it.
+// handler; Update processes at most one finished action per call and lets go of it, and lets go of
+// active actions that nothing but the list holds any more (abandoned: nobody can finish them).
 #pragma once
 
 #include <string>

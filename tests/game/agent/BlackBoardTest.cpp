@@ -528,3 +528,16 @@ TEST_F(BlackBoardTest, ActionQueriesFindTheAttackAndRefuseBadIndexes) {
     EXPECT_TRUE(bb->ActionGet(-1).IsEmpty());
     EXPECT_EQ(2, log.ErrorCount());
 }
+
+TEST_F(BlackBoardTest, AnActiveActionNobodyElseHoldsIsLetGoOnTheNextUpdate) {
+    auto held = ActionFactory::Create<game::ActionAttack>();  // a state still carries it out
+    bb->ActionAdd(held);
+    bb->ActionAdd(ActionFactory::Create(ActionFactory::E_Type::E_ATTACK));  // abandoned: nobody can finish it
+    EXPECT_EQ(2, bb->ActionCount());
+    const int inUse = ActionFactory::InUseCount();
+    bb->Update();
+    EXPECT_EQ(1, bb->ActionCount());
+    EXPECT_EQ(held.Get(), bb->ActionGet(0).Get());
+    EXPECT_EQ(inUse - 1, ActionFactory::InUseCount());
+    EXPECT_TRUE(held->IsActive());
+}
