@@ -120,6 +120,10 @@ int KeyFromPadButton(Uint8 button) {
     }
 }
 
+float Digital(bool negative, bool positive) {
+    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+}
+
 float StickValue(Sint16 raw) {
     return raw >= 0 ? static_cast<float>(raw) / 32767.0f : static_cast<float>(raw) / 32768.0f;
 }
@@ -289,15 +293,12 @@ void InputSystem::ReadGamepads() {
         const Vector2 stick = StickMath::ApplyRadialDeadZone(raw, gamepadDeadZone);
         if (stick.x != 0.0f || stick.y != 0.0f)
             m_gamepadInUse = true;
+        // The d-pad is digital: full deflection along its directions (read before the stick adds
+        // its own direction keys, which must not turn a half push into a full one).
+        const float padX = Digital(keys.test('a'), keys.test('d'));
+        const float padY = Digital(keys.test('s'), keys.test('w'));
         StickMath::AddDirectionKeys(stick, keys);
-        // The d-pad is digital: full deflection along its directions.
         Vector2 axes = stick;
-        const float padX = (keys.test('d') && !keys.test('a'))   ? 1.0f
-                           : (keys.test('a') && !keys.test('d')) ? -1.0f
-                                                                 : 0.0f;
-        const float padY = (keys.test('w') && !keys.test('s'))   ? 1.0f
-                           : (keys.test('s') && !keys.test('w')) ? -1.0f
-                                                                 : 0.0f;
         if (std::fabs(padX) > std::fabs(axes.x))
             axes.x = padX;
         if (std::fabs(padY) > std::fabs(axes.y))
