@@ -1,7 +1,10 @@
+#include "engine/animation/Animation.h"
 #include "engine/content/ComponentRegistry.h"
 
 namespace ry {
 
-void RegisterAnimationComponents() {}
+void RegisterAnimationComponents() {
+    ComponentRegistry::Register<Animation>("Animation");
+}
 
 }  // namespace ry
