@@ -1,5 +1,6 @@
 #include "engine/tween/TweenSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -11,6 +12,10 @@
 #include "engine/ui/RectTransform.h"
 
 namespace ry {
+namespace {
+// Frame times add up in floats: a tween this close to its end is done (not one frame late).
+constexpr float kTimeEpsilon = 1e-5f;
+}  // namespace
 
 TweenSystem& TweenSystem::Get() {
     return Runtime::Current().GetSubsystem<TweenSystem>();
@@ -224,7 +229,7 @@ void TweenSystem::SetTweenTime(int32_t index, float time) {
     if (r.completed || r.killed)
         return;
     r.time = time;
-    if (time < r.delay)
+    if (time + kTimeEpsilon < r.delay)
         return;
     if (!r.started) {
         r.started = true;
@@ -240,9 +245,9 @@ void TweenSystem::SetTweenTime(int32_t index, float time) {
             r.to += r.from;
         }
     }
-    const float local = time - r.delay;
+    const float local = std::max(time - r.delay, 0.0f);
     const bool endless = r.loops < 0;
-    if (r.duration <= 0.0f || (!endless && local >= r.duration * static_cast<float>(r.loops))) {
+    if (r.duration <= 0.0f || (!endless && local + kTimeEpsilon >= r.duration * static_cast<float>(r.loops))) {
         const bool backAtStart = r.duration > 0.0f && r.loopType == LoopType::Yoyo && r.loops % 2 == 0;
         Write(r, backAtStart ? r.from : r.to);
         FinishRecord(index);
@@ -276,7 +281,7 @@ void TweenSystem::SetSequenceTime(int32_t index, float time) {
     // Items do not change once the sequence has started, so indices stay put while callbacks run.
     for (size_t k = 0; k < s.items.size(); ++k) {
         TweenRecord::Item& item = s.items[k];
-        if (local < item.at)
+        if (local + kTimeEpsilon < item.at)
             continue;
         if (item.tween < 0) {
             if (!item.fired) {
@@ -285,7 +290,7 @@ void TweenSystem::SetSequenceTime(int32_t index, float time) {
                     item.callback();
             }
         } else {
-            SetTime(item.tween, local - item.at);
+            SetTime(item.tween, std::max(local - item.at, 0.0f));
         }
         if (s.killed) {
             s.updating = false;
@@ -293,7 +298,7 @@ void TweenSystem::SetSequenceTime(int32_t index, float time) {
         }
     }
     s.updating = false;
-    if (local >= s.sequenceDuration)
+    if (local + kTimeEpsilon >= s.sequenceDuration)
         FinishRecord(index);
 }
 

@@ -1,0 +1,238 @@
+// Layout of UI elements: anchors, pivots, sizes and canvas scaling under different window sizes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace ry;
+
+namespace {
+
+struct Placement {
+    Vector2 anchorMin;
+    Vector2 anchorMax;
+    Vector2 pivot;
+    Vector2 anchored;
+    Vector2 size;
+};
+
+RectTransform* AddElement(Transform* parent, const std::string& name, const Placement& p) {
+    RectTransform* r = RectTransform::CreateObject(name, parent);
+    r->SetAnchors(p.anchorMin, p.anchorMax);
+    r->SetPivot(p.pivot);
+    r->SetAnchoredPosition(p.anchored);
+    r->SetSizeDelta(p.size);
+    return r;
+}
+
+// A root canvas designed at 1280x720.
+struct UiFixture {
+    Runtime rt;
+    RectTransform* root = nullptr;
+    Canvas* canvas = nullptr;
+    explicit UiFixture(float matchWidthOrHeight = 0.5f) {
+        root = RectTransform::CreateObject("HUD");
+        canvas = root->GetGameObject().AddComponent<Canvas>();
+        canvas->SetMatchWidthOrHeight(matchWidthOrHeight);
+    }
+    void LayOut(float w, float h) {
+        UiSystem::Get().SetScreenSize(w, h);
+        UiSystem::Get().LayoutNow();
+    }
+};
+
+void ExpectRect(const UiRect& r, float x0, float y0, float x1, float y1, const std::string& label) {
+    EXPECT_NEAR(r.xMin, x0, 1e-3f) << label;
+    EXPECT_NEAR(r.yMin, y0, 1e-3f) << label;
+    EXPECT_NEAR(r.xMax, x1, 1e-3f) << label;
+    EXPECT_NEAR(r.yMax, y1, 1e-3f) << label;
+}
+
+struct LayoutCase {
+    const char* name;
+    Placement placement;
+    UiRect at1280x720;
+    UiRect at2560x1440;
+};
+
+const LayoutCase kLayoutCases[] = {
+    {"top-left corner, pivot top-left",
+     {{0, 1}, {0, 1}, {0, 1}, {20, -20}, {200, 50}},
+     {20, 20, 220, 70},
+     {40, 40, 440, 140}},
+    {"bottom-right corner, pivot bottom-right",
+     {{1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 100}},
+     {1170, 610, 1270, 710},
+     {2340, 1220, 2540, 1420}},
+    {"stretched with a margin",
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}},
+     {20, 20, 1260, 700},
+     {40, 40, 2520, 1400}},
+    {"centred, moved right and up",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {200, 100}},
+     {640, 260, 840, 360},
+     {1280, 520, 1680, 720}},
+    {"top bar across the width", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}}, {0, 0, 1280, 80}, {0, 0, 2560, 160}},
+    {"pivot at the right edge, anchored left",
+     {{0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {300, 0}, {100, 40}},
+     {200, 340, 300, 380},
+     {400, 680, 600, 760}},
+};
+
+}  // namespace
+
+class RectLayoutCases : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(RectLayoutCases, AnchorsAndPivotPlaceTheRectangleUnderBothWindowSizes) {
+    const LayoutCase& c = GetParam();
+    UiFixture ui;
+    RectTransform* e = AddElement(ui.root, "Element", c.placement);
+    ui.LayOut(1280.0f, 720.0f);
+    const UiRect& a = c.at1280x720;
+    ExpectRect(e->ScreenRect(), a.xMin, a.yMin, a.xMax, a.yMax, std::string(c.name) + " @1280x720");
+    EXPECT_NEAR(e->RectSize().x, a.Width(), 1e-3f);
+    ui.LayOut(2560.0f, 1440.0f);
+    const UiRect& b = c.at2560x1440;
+    ExpectRect(e->ScreenRect(), b.xMin, b.yMin, b.xMax, b.yMax, std::string(c.name) + " @2560x1440");
+    // Canvas units do not change with the window: the element keeps its designed size.
+    EXPECT_NEAR(e->RectSize().x, a.Width(), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(UiLayout, RectLayoutCases, ::testing::ValuesIn(kLayoutCases));
+
+TEST(UiLayout, MatchingHeightWidensTheCanvasOnAWideWindow) {
+    UiFixture ui(1.0f);
+    RectTransform* corner = AddElement(ui.root, "Corner", {{1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 100}});
+    ui.LayOut(1600.0f, 720.0f);
+    EXPECT_FLOAT_EQ(ui.canvas->ScaleFactor(), 1.0f);
+    EXPECT_NEAR(ui.canvas->SizeInCanvasUnits().x, 1600.0f, 1e-3f);
+    ExpectRect(corner->ScreenRect(), 1490, 610, 1590, 710, "wide window, match height");
+}
+
+struct ScaleCase {
+    CanvasScaleMode mode;
+    Vector2 window;
+    float match;
+    float expected;
+};
+
+TEST(UiLayout, CanvasScaleFollowsTheReferenceResolution) {
+    const ScaleCase cases[] = {
+        {CanvasScaleMode::ScaleWithScreenSize, {1280, 720}, 0.5f, 1.0f},
+        {CanvasScaleMode::ScaleWithScreenSize, {1920, 1080}, 0.5f, 1.5f},
+        {CanvasScaleMode::ScaleWithScreenSize, {2560, 720}, 0.0f, 2.0f},  // width decides
+        {CanvasScaleMode::ScaleWithScreenSize, {2560, 720}, 1.0f, 1.0f},  // height decides
+        {CanvasScaleMode::ScaleWithScreenSize, {2560, 720}, 0.5f, 1.41421356f},
+        {CanvasScaleMode::ConstantPixelSize, {2560, 1440}, 0.5f, 1.0f},
+    };
+    Runtime rt;
+    Canvas* canvas = rt.CreateGameObject("C")->AddComponent<Canvas>();
+    for (const ScaleCase& c : cases) {
+        canvas->SetScaleMode(c.mode);
+        canvas->SetMatchWidthOrHeight(c.match);
+        EXPECT_NEAR(canvas->ComputeScale(c.window), c.expected, 1e-5f)
+            << c.window.x << "x" << c.window.y << " match " << c.match;
+    }
+}
+
+TEST(UiLayout, ChildrenAreLaidOutInsideTheirParentAndScaledAboutItsPivot) {
+    UiFixture ui;
+    RectTransform* panel = AddElement(ui.root, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}});
+    RectTransform* badge = AddElement(panel, "Badge", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}});
+    ui.LayOut(1280.0f, 720.0f);
+    ExpectRect(panel->ScreenRect(), 440, 260, 840, 460, "panel");
+    ExpectRect(badge->ScreenRect(), 780, 270, 830, 320, "badge in the panel's top-right corner");
+
+    panel->SetLocalScale(Vector3(2.0f, 2.0f, 1.0f));
+    ui.LayOut(1280.0f, 720.0f);
+    ExpectRect(panel->ScreenRect(), 240, 160, 1040, 560, "panel doubled about its centre");
+    ExpectRect(badge->ScreenRect(), 920, 180, 1020, 280, "badge doubled with it");
+}
+
+TEST(UiLayout, WritingTheLocalPositionMovesTheAnchoredPosition) {
+    UiFixture ui;
+    RectTransform* e = AddElement(ui.root, "E", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {20, 20}});
+    ui.LayOut(1280.0f, 720.0f);
+    // Laid out, the local position is the pivot in the canvas's centred space.
+    EXPECT_NEAR(e->LocalPosition().x, 100.0f - 640.0f, 1e-3f);
+    EXPECT_NEAR(e->LocalPosition().y, 100.0f - 360.0f, 1e-3f);
+    // Putting it at the parent's pivot (as re-parenting helpers do) centres it.
+    e->SetLocalPosition(Vector3(0.0f));
+    ui.LayOut(1280.0f, 720.0f);
+    ExpectRect(e->ScreenRect(), 630, 350, 650, 370, "centred by local position zero");
+    EXPECT_NEAR(e->AnchoredPosition().x, 640.0f, 1e-3f);
+    // A move in world space (pixels for a root overlay canvas) moves it by as many pixels.
+    e->SetPosition(e->Position() + Vector3(30.0f, 0.0f, 0.0f));
+    ui.LayOut(1280.0f, 720.0f);
+    ExpectRect(e->ScreenRect(), 660, 350, 680, 370, "moved 30 px right");
+}
+
+TEST(UiLayout, ChildOrderIsDrawOrderAndInactiveElementsAreSkipped) {
+    UiFixture ui;
+    const Placement full{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    RectTransform* back = AddElement(ui.root, "Back", full);
+    RectTransform* front = AddElement(ui.root, "Front", full);
+    RectTransform* hidden = AddElement(ui.root, "Hidden", full);
+    back->GetGameObject().AddComponent<Image>()->SetColor(Color(1, 0, 0, 1));
+    front->GetGameObject().AddComponent<Image>()->SetColor(Color(0, 1, 0, 1));
+    hidden->GetGameObject().AddComponent<Image>()->SetColor(Color(0, 0, 1, 1));
+    hidden->GetGameObject().SetActive(false);
+    ui.LayOut(1280.0f, 720.0f);
+    const auto& quads = UiSystem::Get().DrawList().quads;
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].color, Color(1, 0, 0, 1));
+    EXPECT_EQ(quads[1].color, Color(0, 1, 0, 1));
+
+    front->SetAsFirstSibling();
+    ui.LayOut(1280.0f, 720.0f);
+    EXPECT_EQ(UiSystem::Get().DrawList().quads[0].color, Color(0, 1, 0, 1));
+}
+
+TEST(UiLayout, RootCanvasesDrawBySortingOrderThenByAge) {
+    Runtime rt;
+    auto makeCanvas = [](const char* name, int order, Color color) {
+        RectTransform* root = RectTransform::CreateObject(name);
+        root->GetGameObject().AddComponent<Canvas>()->SetSortingOrder(order);
+        RectTransform* fill = RectTransform::CreateObject("Fill", root);
+        fill->StretchToParent();
+        fill->GetGameObject().AddComponent<Image>()->SetColor(color);
+    };
+    makeCanvas("Top", 10, Color(1, 0, 0, 1));
+    makeCanvas("Hud", 0, Color(0, 1, 0, 1));
+    makeCanvas("Fade", 10, Color(0, 0, 1, 1));
+    rt.Step(1.0f / 60.0f);
+    const auto& quads = UiSystem::Get().DrawList().quads;
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].color, Color(0, 1, 0, 1));
+    EXPECT_EQ(quads[1].color, Color(1, 0, 0, 1));
+    EXPECT_EQ(quads[2].color, Color(0, 0, 1, 1));
+}
+
+TEST(UiLayout, AnElementOnAPlainTransformFillsItsParent) {
+    UiFixture ui;
+    RectTransform* panel = AddElement(ui.root, "Panel", {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {300, 100}});
+    GameObject* overlay = ui.rt.CreateGameObject("Overlay", panel);
+    overlay->AddComponent<Image>();
+    ui.LayOut(1280.0f, 720.0f);
+    const auto& quads = UiSystem::Get().DrawList().quads;
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].x0, 10.0f, 1e-3f);
+    EXPECT_NEAR(quads[0].x1, 310.0f, 1e-3f);
+    EXPECT_NEAR(quads[0].y0, 610.0f, 1e-3f);
+    EXPECT_NEAR(quads[0].y1, 710.0f, 1e-3f);
+}
+
+TEST(UiLayout, TheFrameLaysOutBeforeRenderingAndKeepsTheListBetweenFrames) {
+    UiFixture ui;
+    AddElement(ui.root, "E", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})->GetGameObject().AddComponent<Image>();
+    UiSystem::Get().SetScreenSize(640.0f, 360.0f);
+    ui.rt.StepFrames(3);
+    EXPECT_EQ(UiSystem::Get().LayoutCount(), 3);
+    ASSERT_EQ(UiSystem::Get().DrawList().quads.size(), 1u);
+    EXPECT_NEAR(UiSystem::Get().DrawList().quads[0].x1, 640.0f, 1e-3f);
+}
