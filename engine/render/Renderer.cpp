@@ -4,11 +4,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TouchControlsOverlay.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace ry {
 
@@ -50,6 +53,14 @@ void Renderer::SetOverlay(int layer, const UiDrawList* list) {
 
 const OverlayBuilder& Renderer::BuildOverlay() {
     m_overlay.Clear();
+    Runtime& rt = Runtime::Current();
+    if (const InputSystem* input = rt.FindSubsystem<InputSystem>()) {
+        if (!m_touch)
+            m_touch = std::make_unique<TouchControlsOverlay>();
+        m_overlay.Add(m_touch->Build(input->Controls()));
+    }
+    if (const UiSystem* ui = rt.FindSubsystem<UiSystem>())
+        m_overlay.Add(ui->DrawList());
     for (const UiDrawList* list : m_overlays)
         if (list)
             m_overlay.Add(*list);
@@ -58,6 +69,7 @@ const OverlayBuilder& Renderer::BuildOverlay() {
 
 void Renderer::Draw() {
     Window& window = *Window::Current();
+    window.ConnectInput();
     window.RefreshSize();
     const int dw = window.DrawableWidth();
     const int dh = window.DrawableHeight();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 namespace ry {
 
 struct UiDrawList;
+class TouchControlsOverlay;
 
 class Renderer : public Subsystem {
 public:
@@ -51,11 +53,12 @@ public:
     const RenderFrame& BuildFrame(float aspect);
     const RenderFrame& Frame() const { return m_frame; }
 
-    // UI drawn over the scene each frame, in order (the UI toolkit's list, the touch controls).
-    // The lists must stay alive while set; null removes one.
+    // Over the scene each frame, bottom to top: the on-screen touch controls (from the input
+    // system), the UI toolkit's draw list (from the UI system), then these extra lists (tools,
+    // tests), which must stay alive while set; null removes one.
     void SetOverlay(int layer, const UiDrawList* list);
     static constexpr int kOverlayLayers = 4;
-    // Builds the overlay's GPU input from the set lists (OnRender does this; tests may call it).
+    // Builds the overlay's GPU input (OnRender does this; tests may call it).
     const OverlayBuilder& BuildOverlay();
 
     int FramesDrawn() const { return m_framesDrawn; }
@@ -75,6 +78,7 @@ private:
     RenderFrame m_frame;
     OverlayBuilder m_overlay;
     const UiDrawList* m_overlays[kOverlayLayers] = {};
+    std::unique_ptr<TouchControlsOverlay> m_touch;  // made on first use
     int m_framesDrawn = 0;
     int m_drawCalls = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/GlDevice.h"
 
 namespace ry {
@@ -134,6 +135,8 @@ void Window::SetFullscreen(bool fullscreen) {
     }
     m_fullscreen = fullscreen;
     RefreshSize();
+    if (m_input && InputSystem::Active() == m_input)
+        m_input->SetScreenSize(static_cast<float>(m_width), static_cast<float>(m_height), Dpi());
 }
 
 float Window::Dpi() const {
@@ -149,6 +152,18 @@ float Window::Dpi() const {
 void Window::Present() {
     if (m_window)
         SDL_GL_SwapWindow(m_window);
+}
+
+void Window::ConnectInput() {
+    InputSystem* input = InputSystem::Active();
+    if (input == m_input)
+        return;
+    m_input = input;
+    if (!input)
+        return;
+    input->AddWindowListener(this);
+    RefreshSize();
+    input->SetScreenSize(static_cast<float>(m_width), static_cast<float>(m_height), Dpi());
 }
 
 void Window::OnWindowResized(int /*width*/, int /*height*/) {

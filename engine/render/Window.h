@@ -22,6 +22,7 @@ struct SDL_Window;
 namespace ry {
 
 class GlDevice;
+class InputSystem;
 
 class Window : public WindowEventListener {
 public:
@@ -54,6 +55,10 @@ public:
     // Shows the frame drawn into the back buffer.
     void Present();
 
+    // Makes sure the current runtime's input system tells this window about its events and knows
+    // its size (the renderer calls it every frame; cheap when nothing changed).
+    void ConnectInput();
+
     // WindowEventListener.
     void OnWindowResized(int width, int height) override;
     void OnToggleFullscreen() override;
@@ -72,6 +77,7 @@ private:
     bool m_vsync = false;
     std::string m_videoDriver;
     std::string m_glVersion;
+    InputSystem* m_input = nullptr;  // the input system this window listens to
 };
 
 }  // namespace ry

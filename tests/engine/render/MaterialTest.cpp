@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "RenderTestContent.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
@@ -201,4 +203,24 @@ TEST(RenderMaterial, AnimationClipsDriveColoursOfTheRenderersOwnInstance) {
     EXPECT_TRUE(r->HasMaterialInstance());
     EXPECT_TRUE(Near(Color::White(), shared.GetColor("_TintColor")));
     EXPECT_FALSE(target.GetAnimatedColor("_Unknown", read));
+}
+
+TEST(RenderMaterial, EveryShippedMaterialLoads) {
+    const std::filesystem::path folder = std::filesystem::path(RYVANE_CONTENT_DIR) / "materials";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_NE(nullptr, Material::Load(name));
+        EXPECT_EQ(0, log.ErrorCount());
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+    // The fade material the characters swap in blends; the one they go back to does not.
+    ASSERT_NE(nullptr, Material::Load("figure_fade"));
+    EXPECT_EQ(ShaderKind::Transparent, Material::Load("figure_fade")->Kind());
 }
