@@ -20,9 +20,13 @@ namespace ry {
 //            else counts as a wall and is slid along horizontally only;
 //   down     by the step offset again plus the downward part, landing on the ground; steep ground
 //            is slid down.
-// When the stepped attempt ends higher up on ground too steep to stand on, the move is done again
-// without the step, so steep slopes cannot be climbed in step-sized bites. Before and after the
-// passes the capsule is pushed out of anything closer than the skin width.
+// Every sweep reaches a skin width further than the move itself: a surface within the skin is
+// touched (and reported in the flags) even when the move does not close the gap.
+// When the stepped attempt comes down on ground too steep to stand on, or lands on something higher
+// than the step offset (the round bottom of the capsule catching the rim of a taller step), the
+// move is done again without the step: steep slopes and tall steps cannot be climbed in step-sized
+// bites. Before and after the passes the capsule is pushed out of anything closer than the skin
+// width.
 
 namespace {
 
@@ -54,7 +58,9 @@ std::vector<RaycastHit>& ContactScratch() {
 struct CharacterController::Pass {
     Vector3 position{0.0f, 0.0f, 0.0f};
     CollisionFlags flags = CollisionFlags::None;
-    bool steepGround = false;  // ended resting on ground too steep to stand on
+    bool touchedSteep = false;  // the down pass met ground too steep to stand on
+    bool landed = false;        // the down pass ended on ground to stand on...
+    float landingY = 0.0f;      // ...touching it at this height
 };
 
 // ---- moving ---------------------------------------------------------------------------------
@@ -81,17 +87,21 @@ CollisionFlags CharacterController::Move(const Vector3& displacement) {
     const Vector3 horizontal = Flat(displacement);
     const bool walking = Math::SqrMagnitude(horizontal) > kMinMove * kMinMove;
     const bool step = walking && m_stepOffset > 0.0f && vertical <= 0.0f;
+    const ColliderShape shape = DescribeShape(glm::abs(transform.LossyScale()));
     Pass pass = Attempt(from, horizontal, vertical, step ? m_stepOffset : 0.0f);
-    if (step && pass.steepGround && pass.position.y > from.y + kPushTolerance)
-        pass = Attempt(from, horizontal, vertical, 0.0f);
+    if (step) {
+        const float feet = from.y - shape.halfHeight - shape.radius;
+        const bool tooHigh = pass.landed && pass.landingY > feet + m_stepOffset + kPushTolerance;
+        if (pass.touchedSteep || tooHigh)
+            pass = Attempt(from, horizontal, vertical, 0.0f);
+    }
 
     const Vector3 end = Depenetrate(pass.position);
     const Vector3 delta = end - start;
     if (Math::SqrMagnitude(delta) > 0.0f)
         transform.SetPosition(transform.Position() + delta);
     world.MoverPlaced(*this);
-    const float radius = DescribeShape(glm::abs(transform.LossyScale())).radius;
-    if (Math::Distance(start, end) > radius)
+    if (Math::Distance(start, end) > shape.radius)
         world.MoverSwept(*this, start);
 
     const float dt = Time::DeltaTime();
@@ -122,7 +132,7 @@ CharacterController::Pass CharacterController::Attempt(const Vector3& start, con
     const float up = std::max(vertical, 0.0f) + stepHeight;
     if (up > kMinMove) {
         RaycastHit hit;
-        if (world.SweepMover(*this, pass.position, Math::Up() * up, hit)) {
+        if (world.SweepMover(*this, pass.position, Math::Up() * (up + m_skinWidth), hit)) {
             raised = std::clamp(hit.distance - Backoff(Math::Up(), hit.normal), 0.0f, up);
             if (vertical > 0.0f)
                 pass.flags |= CollisionFlags::Above;
@@ -154,7 +164,7 @@ Vector3 CharacterController::SlideSideways(Vector3 pos, const Vector3& motion, P
             break;
         const Vector3 dir = remaining / length;
         RaycastHit hit;
-        if (!world.SweepMover(*this, pos, remaining, hit)) {
+        if (!world.SweepMover(*this, pos, dir * (length + m_skinWidth), hit)) {
             pos += remaining;
             break;
         }
@@ -202,7 +212,7 @@ Vector3 CharacterController::SlideDown(Vector3 pos, float distance, Pass& pass) 
             break;
         const Vector3 dir = remaining / length;
         RaycastHit hit;
-        if (!world.SweepMover(*this, pos, remaining, hit)) {
+        if (!world.SweepMover(*this, pos, dir * (length + m_skinWidth), hit)) {
             pos += remaining;
             break;
         }
@@ -220,10 +230,12 @@ Vector3 CharacterController::SlideDown(Vector3 pos, float distance, Pass& pass) 
         const bool ground = other && !other->IsController() &&
                             (IsWalkable(hit.normal) || (SurfaceNormalAt(hit, face) && IsWalkable(face)));
         if (ground) {
-            pass.steepGround = false;
+            pass.landed = true;
+            pass.landingY = hit.point.y;
             break;
         }
-        pass.steepGround = hit.normal.y > kBelowNormal;
+        if (hit.normal.y > kBelowNormal)
+            pass.touchedSteep = true;
         Vector3 rest = dir * (length - travel);
         rest -= hit.normal * Math::Dot(rest, hit.normal);
         if (Math::Dot(rest, Math::Down()) <= kMinMove)

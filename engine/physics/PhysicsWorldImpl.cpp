@@ -372,11 +372,12 @@ void PhysicsWorldImpl::StepTriggers() {
         if (!a->IsTrigger() && b->IsTrigger())
             std::swap(a, b);  // the volume hears of it first
         if (!a->IsInWorld() || !b->IsInWorld())
-            continue;
+            continue;  // switched off by an earlier callback
         Deliver(*a, *b);
-        if (!a->IsInWorld() || !b->IsInWorld())
-            continue;
-        Deliver(*b, *a);
+        // The contact happened: the other side hears of it even if the volume's callback has just
+        // destroyed the volume, unless it was itself switched off or destroyed meanwhile.
+        if (b->IsInWorld())
+            Deliver(*b, *a);
     }
     m_entered.clear();
     m_dispatching = false;
