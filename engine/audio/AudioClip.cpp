@@ -5,8 +5,10 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -75,24 +77,37 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes, std::s
 }
 
 // Converts any SDL format, rate and channel count to the mixer's 16-bit stereo at 44100 Hz.
+// SDL's resampler keeps the last stretch of input back even after a flush, so silence is fed
+// behind the samples to push them all through, and the result is cut to the exact length.
 bool Convert(const void* data, size_t bytes, SDL_AudioFormat format, int channels, int rate, std::vector<int16_t>& out,
              std::string& error) {
+    const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(channels);
+    if (frameBytes == 0 || rate <= 0) {
+        error = "unsupported sample format";
+        return false;
+    }
+    const size_t frames = bytes / frameBytes;
+    const size_t wanted = static_cast<size_t>(
+        std::llround(static_cast<double>(frames) * AudioClip::kSampleRate / static_cast<double>(rate)));
     SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
                                                  AudioClip::kChannels, AudioClip::kSampleRate);
     if (!stream) {
         error = std::string("cannot convert the samples: ") + SDL_GetError();
         return false;
     }
-    bool ok = bytes == 0 || SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0;
+    // Silence in the source format: zero, except for unsigned 8-bit samples.
+    const std::vector<Uint8> padding(frameBytes * 4096, format == AUDIO_U8 ? 0x80 : 0x00);
+    bool ok = frames == 0 || SDL_AudioStreamPut(stream, data, static_cast<int>(frames * frameBytes)) == 0;
+    ok = ok && SDL_AudioStreamPut(stream, padding.data(), static_cast<int>(padding.size())) == 0;
     ok = ok && SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
         const int available = SDL_AudioStreamAvailable(stream);
-        out.resize(static_cast<size_t>(available) / sizeof(int16_t));
+        out.assign(static_cast<size_t>(available > 0 ? available : 0) / sizeof(int16_t), 0);
         const int got = available > 0 ? SDL_AudioStreamGet(stream, out.data(), available) : 0;
         if (got < 0)
             ok = false;
         else
-            out.resize(static_cast<size_t>(got) / sizeof(int16_t));
+            out.resize(std::min(static_cast<size_t>(got) / sizeof(int16_t), wanted * AudioClip::kChannels));
     }
     if (!ok)
         error = std::string("cannot convert the samples: ") + SDL_GetError();
