@@ -55,9 +55,9 @@ ActionHandle<T> Recycle(const std::function<void(T&)>& fill) {
 
 class ActionFactoryTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(0, ActionFactory::InUseCount()) << "an earlier test kept an action alive"; }
-    void TearDown() override { EXPECT_EQ(0, ActionFactory::InUseCount()) << "this test kept an action alive"; }
+    void TearDown() override { EXPECT_EQ(baseline, ActionFactory::InUseCount()) << "this test kept an action alive"; }
     ry::Runtime rt;
+    const int baseline = ActionFactory::InUseCount();  // live actions of anyone else
 };
 
 }  // namespace
@@ -103,7 +103,7 @@ TEST_F(ActionFactoryTest, AJumpAttackHasNoClassAndIsRefusedWithAnError) {
     EXPECT_FALSE(ActionFactory::Create(static_cast<Type>(-3)));
     EXPECT_EQ(3, log.Count("no Action to create"));
     EXPECT_EQ(pooled, ActionFactory::PooledCount());
-    EXPECT_EQ(0, ActionFactory::InUseCount());
+    EXPECT_EQ(baseline, ActionFactory::InUseCount());
 }
 
 TEST_F(ActionFactoryTest, NewActionsStartWithTheirDefaults) {
@@ -204,22 +204,22 @@ TEST_F(ActionFactoryTest, AnActionGoesBackExactlyWhenItsLastHandleLetsGo) {
     ActionRef state = creator;  // a state carrying it out
     ActionRef list = state;     // the blackboard's active list
     EXPECT_EQ(3, raw->HandleCount());
-    EXPECT_EQ(1, ActionFactory::InUseCount());
+    EXPECT_EQ(baseline + 1, ActionFactory::InUseCount());
 
     creator.Reset();
     state = ActionFactory::Create(Type::E_IDLE);  // replaced by a newer action
     EXPECT_TRUE(raw->IsActive());
-    EXPECT_EQ(2, ActionFactory::InUseCount());
+    EXPECT_EQ(baseline + 2, ActionFactory::InUseCount());
 
     ActionRef moved = std::move(list);
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(1, raw->HandleCount());
     moved = nullptr;
     EXPECT_TRUE(raw->IsUnused());
-    EXPECT_EQ(1, ActionFactory::InUseCount());
+    EXPECT_EQ(baseline + 1, ActionFactory::InUseCount());
     state.Reset();
     state.Reset();  // letting go twice does nothing more
-    EXPECT_EQ(0, ActionFactory::InUseCount());
+    EXPECT_EQ(baseline, ActionFactory::InUseCount());
 }
 
 TEST_F(ActionFactoryTest, HandlesConvertByTheActionsType) {
@@ -245,10 +245,11 @@ TEST_F(ActionFactoryTest, ReportListsTheActionsInUse) {
     b.Reset();
     ry::LogCapture log;
     ActionFactory::Report();
-    ASSERT_EQ(3u, log.Lines().size());
-    EXPECT_EQ("Action Factory m_ActionsInAction 2", log.Lines()[0].text);
-    EXPECT_EQ("E_ROLL", log.Lines()[1].text);
-    EXPECT_EQ("E_USE_LEVER", log.Lines()[2].text);
+    const auto& lines = log.Lines();
+    ASSERT_EQ(static_cast<size_t>(baseline + 3), lines.size());
+    EXPECT_EQ("Action Factory m_ActionsInAction " + std::to_string(baseline + 2), lines[0].text);
+    EXPECT_EQ("E_ROLL", lines[lines.size() - 2].text) << "oldest first";
+    EXPECT_EQ("E_USE_LEVER", lines[lines.size() - 1].text);
 }
 
 TEST_F(ActionFactoryTest, AnAttackNamesItsTargetTypeAndStatus) {

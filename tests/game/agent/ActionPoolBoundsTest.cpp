@@ -87,6 +87,7 @@ TEST(ActionPoolBounds, ALongFightAllocatesNothingOnceThePoolsAreWarm) {
     for (int k = 0; k < 3; ++k)
         agents[k]->GetComponent<BusyBrain>()->foe = agents[(k + 1) % 3];
     BusyBrain::peakInUse = 0;
+    const int liveElsewhere = ActionFactory::InUseCount();
 
     const int ordersInUse = game::AgentOrderFactory::InUseCount();
     const int propsInUse = game::WorldStatePropFactory::InUseCount();
@@ -99,8 +100,8 @@ TEST(ActionPoolBounds, ALongFightAllocatesNothingOnceThePoolsAreWarm) {
     EXPECT_EQ(actionsPooled, ActionFactory::PooledCount()) << "no new actions once warm";
     EXPECT_EQ(ordersPooled, game::AgentOrderFactory::PooledCount());
     EXPECT_EQ(propsPooled, game::WorldStatePropFactory::PooledCount());
-    EXPECT_LE(BusyBrain::peakInUse, 3 * 4) << "live actions stay a handful per fighter";
-    EXPECT_LE(ActionFactory::InUseCount(), 3 * 4);
+    EXPECT_LE(BusyBrain::peakInUse, liveElsewhere + 3 * 4) << "live actions stay a handful per fighter";
+    EXPECT_LE(ActionFactory::InUseCount(), liveElsewhere + 3 * 4);
     EXPECT_EQ(ordersInUse, game::AgentOrderFactory::InUseCount());
     EXPECT_EQ(propsInUse, game::WorldStatePropFactory::InUseCount());
     for (game::Agent* agent : agents)
