@@ -18,7 +18,7 @@ struct LogState {
     int errors = 0;
 
     LogState() {
-        console = spdlog::stderr_color_mt("ryvane");
+        console = spdlog::stdout_color_mt("ryvane");  // stderr is kept for the program's one-line failure reasons
         console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     }
 };

@@ -1,4 +1,4 @@
-// Log: the engine's one log, on spdlog (console + optional file). Engine messages carry their
+// Log: the engine's one log, on spdlog (standard output + optional file). Engine messages carry their
 // subsystem ("PREFS: ...", "CONTENT: ..."); game messages are the game's own texts.
 // Tests can capture lines with LogCapture.
 #pragma once
