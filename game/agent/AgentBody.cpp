@@ -91,6 +91,8 @@ ry::Routine Agent::FadeInRoutine() {
 
 ry::Routine Agent::FadeoutRoutine(float delay) {
     co_await ry::WaitSeconds(delay);
+    // FIXME: the disappear effect (CombatEffectsManager::PlayDisappearEffect at Position(), Forward())
+    // belongs here; the combat-effects module does not exist yet.
     FindRenderer();
     if (ry::SkinnedMeshRenderer* renderer = Renderer.Get())
         renderer->SetMaterial(TransparentMaterial);
