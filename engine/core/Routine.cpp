@@ -5,6 +5,12 @@
 #include <vector>
 
 namespace ry {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every frame comes from the heap, so a use after free is caught.
+void* Routine::promise_type::operator new(std::size_t size) { return ::operator new(size); }
+void Routine::promise_type::operator delete(void* p, std::size_t) { ::operator delete(p); }
+#else
 namespace {
 
 // Coroutine frames by size class (64-byte steps up to 4 KiB); larger frames use the heap.
@@ -28,11 +34,6 @@ std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer every frame comes from the heap, so a use after free is caught.
-void* Routine::promise_type::operator new(std::size_t size) { return ::operator new(size); }
-void Routine::promise_type::operator delete(void* p, std::size_t) { ::operator delete(p); }
-#else
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c < kClasses) {
