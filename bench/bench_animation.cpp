@@ -1,0 +1,196 @@
+// Animation step cost: 50 characters, each a jointed rig of 17 bones with three clips (idle and
+// run loops, a once-only attack with an event), sampled every frame.
+//   BM_AnimateCharactersCrossFading  the game's pattern: each character cross-fades to its next
+//                                    clip every 20 frames (restarting a playing one through a
+//                                    queued copy), so two or three clips are mixed most frames
+//   BM_AnimateCharactersSteadyBlend  two clips mixed at fixed weights, no calls into the player
+// The "allocs_per_frame" counter counts heap allocations inside the timed frames (0 expected).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// Counts every heap allocation of this program, to show that steady animation allocates nothing.
+// (g++ 12 takes the malloc/free pair behind a replaced new/delete for a mismatch once inlined.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kCharacters = 50;
+
+struct Bone {
+    const char* name;
+    int parent;  // index in kBones, -1 for the figure itself
+};
+
+const Bone kBones[] = {
+    {"Hips", -1},  {"Spine", 0},  {"Chest", 1},     {"Neck", 2},   {"Head", 3},   {"ShoulderL", 2},
+    {"ArmL", 5},   {"HandL", 6},  {"ShoulderR", 2}, {"ArmR", 8},   {"HandR", 9},  {"ThighL", 0},
+    {"ShinL", 11}, {"FootL", 12}, {"ThighR", 0},    {"ShinR", 14}, {"FootR", 15},
+};
+constexpr int kBoneCount = static_cast<int>(sizeof(kBones) / sizeof(kBones[0]));
+
+std::string BonePath(int bone) {
+    std::string path = kBones[bone].name;
+    for (int p = kBones[bone].parent; p >= 0; p = kBones[p].parent)
+        path = std::string(kBones[p].name) + "/" + path;
+    return path;
+}
+
+// A clip that turns every bone through `keys` keys and bobs the hips.
+std::unique_ptr<ry::AnimationClip> MakeClip(const std::string& name, float length, const char* wrap, int keys,
+                                            float swing, const char* event) {
+    std::string text = "{\"name\": \"" + name + "\", \"length\": " + std::to_string(length) + ", \"wrap\": \"" + wrap +
+                       "\", \"tracks\": [";
+    for (int b = 0; b < kBoneCount; ++b) {
+        text += (b ? ", " : "") + std::string("{\"path\": \"") + BonePath(b) + "\", \"rotation\": [";
+        for (int k = 0; k < keys; ++k) {
+            const float t = length * static_cast<float>(k) / static_cast<float>(keys - 1);
+            const float a = swing * ((k % 2) ? 1.0f : -1.0f) * (1.0f + 0.1f * static_cast<float>(b));
+            text += (k ? ", " : "") + std::string("[") + std::to_string(t) + ", [" + std::to_string(a) + ", " +
+                    std::to_string(a * 0.5f) + ", 0]]";
+        }
+        text += "]";
+        if (b == 0)
+            text += ", \"position\": [[0, [0, 1, 0]], [" + std::to_string(length * 0.5f) + ", [0, 1.1, 0]], [" +
+                    std::to_string(length) + ", [0, 1, 0]]]";
+        text += "}";
+    }
+    text += "]";
+    if (event)
+        text += ", \"events\": [{\"time\": " + std::to_string(length * 0.5f) + ", \"call\": \"" + event + "\"}]";
+    text += "}";
+    std::vector<ry::ContentError> errors;
+    auto clip = ry::AnimationClip::FromJson(text, name + ".json", errors);
+    if (!clip)
+        ry::Log::Error("bench clip: " + errors.front().Text());
+    return clip;
+}
+
+struct Clips {
+    std::unique_ptr<ry::AnimationClip> idle = MakeClip("idle", 1.2f, "Loop", 3, 10.0f, nullptr);
+    std::unique_ptr<ry::AnimationClip> run = MakeClip("run", 0.8f, "Loop", 5, 35.0f, "Footstep");
+    std::unique_ptr<ry::AnimationClip> attack = MakeClip("attack", 0.6f, "Once", 4, 60.0f, "Hit");
+};
+
+const Clips& SharedClips() {
+    static const Clips clips;
+    return clips;
+}
+
+// Receives the clip events, as an agent would.
+class Listener : public ry::Component {
+public:
+    Listener() {
+        Invocable("Footstep", &Listener::Footstep);
+        Invocable("Hit", &Listener::Hit);
+    }
+    int calls = 0;
+
+private:
+    void Footstep() { ++calls; }
+    void Hit() { ++calls; }
+};
+
+// Cross-fades to the next clip every 20 frames, the way the game's states do.
+class Driver : public ry::Component {
+public:
+    ry::Animation* anim = nullptr;
+    int frame = 0;
+    int next = 0;
+    void OnUpdate() override {
+        if (++frame % 20 != 0)
+            return;
+        static const char* const kOrder[] = {"run", "attack", "attack", "idle"};
+        const char* name = kOrder[next++ % 4];
+        if (anim->IsPlaying(name))
+            anim->CrossFadeQueued(name, 0.15f, ry::QueueMode::PlayNow);
+        else
+            anim->CrossFade(name, 0.15f);
+    }
+};
+
+ry::Animation* MakeCharacter(ry::Runtime& rt, int index) {
+    ry::GameObject* figure = rt.CreateGameObject("Character" + std::to_string(index));
+    std::vector<ry::Transform*> bones;
+    for (int b = 0; b < kBoneCount; ++b) {
+        ry::Transform* parent = kBones[b].parent < 0 ? &figure->GetTransform() : bones[kBones[b].parent];
+        bones.push_back(&rt.CreateGameObject(kBones[b].name, parent)->GetTransform());
+    }
+    figure->AddComponent<Listener>();
+    ry::Animation* anim = figure->AddComponent<ry::Animation>();
+    const Clips& clips = SharedClips();
+    anim->AddClip(clips.idle.get());
+    anim->AddClip(clips.run.get());
+    anim->AddClip(clips.attack.get());
+    return anim;
+}
+
+void BM_AnimateCharactersCrossFading(benchmark::State& state) {
+    ry::Log::SetConsole(false);
+    ry::Runtime rt;
+    for (int i = 0; i < kCharacters; ++i) {
+        ry::Animation* anim = MakeCharacter(rt, i);
+        anim->Play("idle");
+        Driver* driver = anim->GetGameObject().AddComponent<Driver>();
+        driver->anim = anim;
+        driver->frame = i % 20;  // characters change clips on different frames
+    }
+    rt.StepFrames(200);  // every clip bound, every pool warm
+    const long long before = g_allocations.load();
+    for (auto _ : state)
+        rt.Step(1.0f / 60.0f);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["ns_per_character"] = benchmark::Counter(
+        static_cast<double>(kCharacters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_AnimateCharactersSteadyBlend(benchmark::State& state) {
+    ry::Log::SetConsole(false);
+    ry::Runtime rt;
+    for (int i = 0; i < kCharacters; ++i) {
+        ry::Animation* anim = MakeCharacter(rt, i);
+        anim->Play("idle");
+        anim->Blend("run", 0.4f, 0.0f);
+    }
+    rt.StepFrames(10);
+    const long long before = g_allocations.load();
+    for (auto _ : state)
+        rt.Step(1.0f / 60.0f);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["ns_per_character"] = benchmark::Counter(
+        static_cast<double>(kCharacters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AnimateCharactersCrossFading);
+BENCHMARK(BM_AnimateCharactersSteadyBlend);
+BENCHMARK_MAIN();
