@@ -875,10 +875,10 @@ def twin_clips():
     spread = over(g, P(ArmR=[-10, 0, 85], ArmL=[-10, 0, -85], ForearmR=[0, 0, 0], ForearmL=[0, 0, 0],
                        HandR=[90, 0, 0], HandL=[90, 0, 0], Chest=[5, 0, 0], pos=[0, -0.08, 0]))
     length = 4.0
-    keys = [(0, g), (0.2, spread)]
+    keys = [(0, g), (hit, spread)]  # the blades are out at the move's hit time
     turns = 7
     for i in range(1, turns * 4 + 1):
-        t = 0.2 + (length - 0.6) * i / (turns * 4)
+        t = hit + (length - 0.4 - hit) * i / (turns * 4)
         step = P(ThighL=[-25 if i % 2 else -10, 0, -4], ThighR=[10 if i % 2 else 25, 0, 6])
         keys.append((t, add(over(spread, step), P(Hips=[0, 90 * i, 0]))))
     keys.append((length, g))

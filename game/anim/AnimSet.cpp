@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/animation/Animation.h"
-#include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -12,9 +11,7 @@ namespace game {
 ry::Animation* AnimSet::FindAnimationPlayer() const {
     ry::Animation* player = GetComponent<ry::Animation>();
     if (!player) {
-        const ry::ComponentType* type = ry::ComponentRegistry::TypeOf(*this);
-        ry::Log::Error(GetGameObject().Name() + ": " + (type ? type->name : std::string("AnimSet")) +
-                       " finds no Animation on its object");
+        ry::Log::Error(GetGameObject().Name() + ": " + TypeName() + " finds no Animation on its object");
     }
     return player;
 }

@@ -28,6 +28,7 @@ public:
     std::string_view GetDeathAnim(E_WeaponType weapon, E_DamageType type) override;
 
     void OnCreate() override;
+    const char* TypeName() const override { return "AnimSetEnemyArcher"; }
 };
 
 }  // namespace game

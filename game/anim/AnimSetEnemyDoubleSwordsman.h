@@ -31,6 +31,7 @@ public:
     std::string_view GetDeathAnim(E_WeaponType weapon, E_DamageType type) override;
 
     void OnCreate() override;
+    const char* TypeName() const override { return "AnimSetEnemyDoubleSwordsman"; }
 };
 
 }  // namespace game

@@ -41,6 +41,7 @@ public:
     static std::string_view SwordsmanDeathAnim();   // "death01" or "death02", by the parity of a 0..99 draw
 
     void OnCreate() override;
+    const char* TypeName() const override { return "AnimSetEnemySwordsMan"; }
 };
 
 }  // namespace game

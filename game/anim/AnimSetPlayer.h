@@ -45,6 +45,7 @@ public:
     static std::string_view AttackTrailName(int index);
 
     void OnCreate() override;
+    const char* TypeName() const override { return "AnimSetPlayer"; }
     void OnDestroy() override;
 };
 
