@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationState.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimationTestRig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -394,4 +397,43 @@ TEST(AnimationBinding, RebindFindsBonesAddedLater) {
     anim->Rebind();
     rt.StepFrames(40, kFrame);
     EXPECT_NEAR(hips->LocalPosition().y, 2.0f, 1e-5f);
+}
+
+TEST(AnimationSystem, DestroyedPlayersLeaveTheStepAndTheOthersPlayOn) {
+    Runtime rt;
+    AnimationTestRig a(rt, {"test/swing"}, "A");
+    AnimationTestRig b(rt, {"test/swing"}, "B");
+    AnimationTestRig c(rt, {"test/swing"}, "C");
+    for (Animation* anim : {a.anim, b.anim, c.anim})
+        anim->Play("swing");
+    rt.StepFrames(3, kFrame);
+    AnimationSystem* system = rt.FindSubsystem<AnimationSystem>();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->PlayerCount(), 3);
+    rt.Destroy(b.figure);
+    rt.StepFrames(1, kFrame);
+    EXPECT_EQ(system->PlayerCount(), 2);
+    const float before = c.anim->GetState("swing")->Time();
+    rt.StepFrames(3, kFrame);
+    EXPECT_NEAR(c.anim->GetState("swing")->Time(), before + 3.0f * kFrame, 1e-5f);
+    EXPECT_NEAR(a.anim->GetState("swing")->Time(), before + 3.0f * kFrame, 1e-5f);
+}
+
+TEST(AnimationSystem, APlayerMadeDuringTheStepJoinsTheNextOne) {
+    Runtime rt;
+    AnimationTestRig rig(rt, {"test/strike"});
+    AnimationTestRig* spawned = nullptr;
+    std::unique_ptr<AnimationTestRig> holder;
+    rig.events->onCall = [&](const std::string&) {
+        holder = std::make_unique<AnimationTestRig>(rt, std::initializer_list<const char*>{"test/swing"}, "Spawned");
+        spawned = holder.get();
+        spawned->anim->Play("swing");
+    };
+    rig.anim->Play("strike");
+    rt.StepFrames(9, kFrame);  // the strike's event at 0.1 s makes the new figure
+    ASSERT_NE(spawned, nullptr);
+    const float at = spawned->anim->GetState("swing")->Time();
+    rt.StepFrames(2, kFrame);
+    EXPECT_GT(spawned->anim->GetState("swing")->Time(), at);
+    EXPECT_EQ(rt.FindSubsystem<AnimationSystem>()->PlayerCount(), 2);
 }
