@@ -41,10 +41,21 @@ Runtime& Runtime::Current() {
 
 bool Runtime::HasCurrent() { return g_current != nullptr; }
 
+namespace {
+// Subsystems run in Order() order; ties keep their creation order.
+template <class Entries>
+void SortByOrder(Entries& entries) {
+    auto byOrder = [](const auto& a, const auto& b) { return a.system->Order() < b.system->Order(); };
+    if (!std::is_sorted(entries.begin(), entries.end(), byOrder))
+        std::stable_sort(entries.begin(), entries.end(), byOrder);
+}
+}  // namespace
+
 void Runtime::AddSubsystem(std::type_index key, std::unique_ptr<Subsystem> system) {
+    // A service made during a frame (a click handler starting the first tween) is appended, so the
+    // hook loop running now neither skips nor repeats anyone; it takes its place at the next frame.
     m_subsystems.push_back({key, std::move(system)});
-    std::stable_sort(m_subsystems.begin(), m_subsystems.end(),
-                     [](const SubsystemEntry& a, const SubsystemEntry& b) { return a.system->Order() < b.system->Order(); });
+    if (!m_inFrame) SortByOrder(m_subsystems);
 }
 
 // ---- objects --------------------------------------------------------------------------------
@@ -184,6 +195,7 @@ void Runtime::StepFrames(int frames, float frameTime) {
 }
 
 void Runtime::Step(float unscaledDeltaTime) {
+    SortByOrder(m_subsystems);  // services made during the last frame take their place
     m_inFrame = true;
     float dt = std::clamp(unscaledDeltaTime, 0.0f, m_config.maximumDeltaTime);
     m_clock.unscaledDeltaTime = dt;
@@ -193,7 +205,7 @@ void Runtime::Step(float unscaledDeltaTime) {
     m_clock.unscaledTime += dt;
 
     // 1. input
-    for (auto& s : m_subsystems) s.system->OnPollInput();
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnPollInput();
 
     // 2. physics steps
     m_clock.physicsAccumulator += m_clock.deltaTime;
@@ -203,7 +215,7 @@ void Runtime::Step(float unscaledDeltaTime) {
         m_clock.physicsAccumulator -= fixed;
         m_clock.inPhysicsStep = true;
         RunPhase(1);
-        for (auto& s : m_subsystems) s.system->OnPhysicsStepEnd();
+        for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnPhysicsStepEnd();
         m_clock.inPhysicsStep = false;
         ++steps;
     }
@@ -213,20 +225,20 @@ void Runtime::Step(float unscaledDeltaTime) {
     // 3. first-frame starts, then updates
     RunStarts();
     RunPhase(0);
-    for (auto& s : m_subsystems) s.system->OnUpdateEnd();
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnUpdateEnd();
 
     // 4. routines and delayed calls
     ResumeRoutines(WaitKind::Seconds);
     FireInvokes();
 
     // 5. animation
-    for (auto& s : m_subsystems) s.system->OnAnimate();
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnAnimate();
 
     // 6. after all updates
     RunPhase(2);
 
     // 7. render, then end-of-frame routines
-    for (auto& s : m_subsystems) s.system->OnRender();
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnRender();
     ResumeRoutines(WaitKind::EndOfFrame);
 
     // 8. deferred destruction and scene loads
@@ -257,7 +269,7 @@ void Runtime::Step(float unscaledDeltaTime) {
             RequestQuit(2);
         }
     }
-    for (auto& s : m_subsystems) s.system->OnEndOfFrame();
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnEndOfFrame();
     m_inFrame = false;
 }
 
@@ -579,7 +591,7 @@ bool Runtime::LoadSceneNow(const std::string& name, std::string& error) {
     for (GameObject* o : m_objectList)
         for (auto& c : o->m_components)
             if (c->m_enabledHookOn && !c->m_started) m_startQueue.push_back(c.get());
-    for (auto& s : m_subsystems) s.system->OnSceneUnloaded();
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnSceneUnloaded();
     m_activeScene = std::make_unique<Scene>(name, SceneManager::BuildIndexOf(name));
     m_clock.levelLoadTime = m_clock.gameTime;
     std::vector<ContentError> errors;
@@ -607,7 +619,7 @@ void Runtime::SetPaused(bool paused) {
             Component* c = o->m_components[i].get();
             if (c->m_created && !c->m_destroyed) c->OnPause(paused);
         }
-    for (auto& s : m_subsystems) s.system->OnPause(paused);
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnPause(paused);
 }
 
 // ---- free functions -------------------------------------------------------------------------
