@@ -139,6 +139,7 @@ void PhysicsWorldImpl::PurgeOverlaps(int32_t slot) {
     const uint64_t s = static_cast<uint32_t>(slot);
     const auto involves = [s](uint64_t k) { return (k >> 32) == s || (k & 0xFFFFFFFFull) == s; };
     m_overlaps.erase(std::remove_if(m_overlaps.begin(), m_overlaps.end(), involves), m_overlaps.end());
+    m_apart.erase(std::remove_if(m_apart.begin(), m_apart.end(), involves), m_apart.end());
     m_passed.erase(std::remove_if(m_passed.begin(), m_passed.end(), involves), m_passed.end());
 }
 
@@ -307,19 +308,32 @@ void PhysicsWorldImpl::StepTriggers() {
     Sync();
     m_world.computeOverlappingPairs();
 
-    // 1. The pairs that overlap now, confirmed shape against shape.
+    // 1. The pairs that overlap now, confirmed shape against shape. Two bodies that have both
+    // stayed put since the last step touch exactly as they did then (volumes resting on the
+    // ground, crates inside a zone), so only pairs with a moved body are tested again.
     m_current.clear();
+    m_apartNext.clear();
     btBroadphasePairArray& pairs = m_broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         ColliderBody* a = ColliderBody::Of(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
         ColliderBody* b = ColliderBody::Of(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
         if (!a || !b || !a->InWorld() || !b->InWorld() || !PairEligible(*a, *b))
             continue;
-        if (PairTouching(*a, *b))
-            m_current.push_back(Key(a->slot, b->slot));
+        const uint64_t key = Key(a->slot, b->slot);
+        const bool still = a->hasStepPose && b->hasStepPose && !a->movedSinceStep && !b->movedSinceStep;
+        bool touching;
+        if (still && std::binary_search(m_overlaps.begin(), m_overlaps.end(), key))
+            touching = true;
+        else if (still && std::binary_search(m_apart.begin(), m_apart.end(), key))
+            touching = false;
+        else
+            touching = PairTouching(*a, *b);
+        (touching ? m_current : m_apartNext).push_back(key);
     }
     std::sort(m_current.begin(), m_current.end());
     m_current.erase(std::unique(m_current.begin(), m_current.end()), m_current.end());
+    std::sort(m_apartNext.begin(), m_apartNext.end());
+    m_apart.swap(m_apartNext);
 
     // 2. Pairs a body passed through since the last step because it moved further than its own
     // size: controllers report their moves as they make them (MoverSwept); other colliders moved

@@ -81,6 +81,9 @@ private:
     std::vector<uint64_t> m_overlaps;
     std::vector<uint64_t> m_current;
     std::vector<uint64_t> m_passed;
+    // Pairs whose bounding boxes met but whose shapes did not, at the last step (and scratch).
+    std::vector<uint64_t> m_apart;
+    std::vector<uint64_t> m_apartNext;
     std::vector<ColliderBody*> m_sweepHits;
     std::vector<ColliderBody*> m_candidates;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_entered;
