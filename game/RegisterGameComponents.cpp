@@ -1,12 +1,14 @@
 #include "game/RegisterGameComponents.h"
 
 #include "game/agent/RegisterAgentComponents.h"
+#include "game/level/RegisterLevelComponents.h"
 
 namespace game {
 
 void RegisterGameComponents() {
     // Each subsystem registers its own components here as it lands.
     RegisterAgentComponents();
+    RegisterLevelComponents();
 }
 
 }  // namespace game

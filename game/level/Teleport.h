@@ -1,0 +1,39 @@
+// Teleport: a box trigger volume that moves the hero to another place of the same scene. The hero
+// is told to stop and its teleport state waits TeleportDelay, plays Sound and moves it to
+// Destination.
+//
+// What is here: the designer data the hero's teleport state reads. The reaction to the hero's touch
+// comes with the level flow.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace ry {
+class AudioClip;
+class Transform;
+}  // namespace ry
+
+namespace game {
+
+class Teleport : public ry::Component {
+public:
+    ry::Ref<ry::Transform> Destination;    // where the hero is moved to
+    float TeleportDelay = 0.0f;            // seconds before the move
+    float FadeOUtTime = 1.0f;              // seconds
+    float FadeInTime = 1.0f;               // seconds
+    const ry::AudioClip* Sound = nullptr;  // played when the move starts; may be absent
+
+    template <class F>
+    void Fields(F& f) {
+        f("Destination", Destination);
+        f("TeleportDelay", TeleportDelay);
+        f("FadeOUtTime", FadeOUtTime);
+        f("FadeInTime", FadeInTime);
+        f("Sound", Sound);
+    }
+
+    const char* TypeName() const override { return "Teleport"; }
+};
+
+}  // namespace game
