@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 
 namespace ry {
 
@@ -28,6 +29,13 @@ void Image::SetSprite(const Sprite* sprite) {
 void Image::SetOwnedSprite(std::shared_ptr<const Sprite> sprite) {
     m_sprite = sprite.get();
     m_ownedSprite = std::move(sprite);
+}
+
+void Image::SetNativeSize() {
+    RectTransform* rect = GetRectTransform();
+    if (!rect || !m_sprite)
+        return;
+    rect->SetSizeDelta({static_cast<float>(m_sprite->Width()), static_cast<float>(m_sprite->Height())});
 }
 
 void Image::SetFillOrigin(int origin) {

@@ -36,6 +36,8 @@ public:
     void SetFillClockwise(bool clockwise) { m_fillClockwise = clockwise; }
     float FillAmount() const { return m_fillAmount; }
     void SetFillAmount(float amount);  // clamped to 0..1
+    // Sizes the element to the sprite's pixels (one canvas unit per pixel).
+    void SetNativeSize();
     bool PreserveAspect() const { return m_preserveAspect; }
     void SetPreserveAspect(bool on) { m_preserveAspect = on; }
 

@@ -24,6 +24,7 @@ namespace ry {
 
 class Graphic;
 class Canvas;
+class LayoutGroup;
 
 class RectTransform : public Transform {
 public:
@@ -75,6 +76,7 @@ private:
     friend class UiSystem;
     friend class Graphic;
     friend class Canvas;
+    friend class LayoutGroup;
 
     // Folds outside writes of the local position into the anchored position.
     void FoldLocalPosition();
@@ -90,7 +92,8 @@ private:
     Vector3 m_syncedLocal{0.0f, 0.0f, 0.0f};  // the local position that matches m_anchoredPosition
     UiGeometry m_geometry;
     bool m_laidOut = false;
-    Graphic* m_graphic = nullptr;  // set by the graphic while it is enabled
+    Graphic* m_graphic = nullptr;          // set by the graphic while it is enabled
+    LayoutGroup* m_layoutGroup = nullptr;  // set by the layout group while it is enabled
 };
 
 }  // namespace ry

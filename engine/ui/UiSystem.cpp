@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace ry {
@@ -108,6 +109,8 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
         rect->m_laidOut = true;
         if (Graphic* graphic = rect->m_graphic)
             EmitGraphic(*graphic, g);
+        if (LayoutGroup* group = rect->m_layoutGroup)
+            group->Arrange(*rect, g);
     } else if (Graphic* graphic = t.GetGameObject().GetComponent<Graphic>()) {
         EmitGraphic(*graphic, g);
     }
@@ -146,6 +149,8 @@ void UiSystem::LayoutNode(Transform& node, const UiGeometry& parent) {
         rect->m_geometry = g;
         rect->m_laidOut = true;
         graphic = rect->m_graphic;
+        if (LayoutGroup* group = rect->m_layoutGroup)
+            group->Arrange(*rect, g);
     } else {
         // A plain transform inside a canvas fills its parent, moved by its local position.
         const Vector3 p = node.LocalPosition();

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace ry;
 
@@ -235,4 +238,50 @@ TEST(UiLayout, TheFrameLaysOutBeforeRenderingAndKeepsTheListBetweenFrames) {
     EXPECT_EQ(UiSystem::Get().LayoutCount(), 3);
     ASSERT_EQ(UiSystem::Get().DrawList().quads.size(), 1u);
     EXPECT_NEAR(UiSystem::Get().DrawList().quads[0].x1, 640.0f, 1e-3f);
+}
+
+TEST(UiLayout, ALayoutGroupLinesItsChildrenUpAndSkipsThoseBeingDestroyed) {
+    UiFixture ui;
+    // The combo-progress row: a 400x60 panel centred at the bottom of the screen, icons 48 wide.
+    RectTransform* row = AddElement(ui.root, "ComboProgress", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {400, 60}});
+    auto* group = row->GetGameObject().AddComponent<HorizontalLayoutGroup>();
+    group->SetSpacing(4.0f);
+    std::vector<RectTransform*> icons;
+    for (int i = 0; i < 5; ++i) {
+        RectTransform* icon = RectTransform::CreateObject("Icon", row);
+        icon->SetSizeDelta({48, 48});
+        icons.push_back(icon);
+    }
+    ui.LayOut(1280.0f, 720.0f);
+    // 5 x 48 + 4 x 4 = 256 wide, centred on x = 640; the row's middle is y = 720 - 20 - 30.
+    for (int i = 0; i < 5; ++i) {
+        const float x0 = 640.0f - 128.0f + 52.0f * static_cast<float>(i);
+        ExpectRect(icons[static_cast<size_t>(i)]->ScreenRect(), x0, 646, x0 + 48, 694, "icon " + std::to_string(i));
+    }
+    // Icons destroyed this frame (their destruction waits for the frame's end) no longer take room.
+    for (int i = 0; i < 3; ++i)
+        ui.rt.Destroy(&icons[static_cast<size_t>(i)]->GetGameObject());
+    ui.LayOut(1280.0f, 720.0f);
+    ExpectRect(icons[3]->ScreenRect(), 640.0f - 50.0f, 646, 640.0f - 2.0f, 694, "icon 3 after the others went");
+
+    group->SetChildAlignment(TextAnchor::UpperLeft);
+    group->SetPadding(Vector4(10, 0, 5, 0));
+    ui.LayOut(1280.0f, 720.0f);
+    ExpectRect(icons[3]->ScreenRect(), 450, 645, 498, 693, "upper left with padding");
+}
+
+TEST(UiLayout, AVerticalGroupStacksTopToBottom) {
+    UiFixture ui;
+    RectTransform* list = AddElement(ui.root, "Quests", {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {300, 500}});
+    auto* group = list->GetGameObject().AddComponent<VerticalLayoutGroup>();
+    group->SetSpacing(10.0f);
+    group->SetChildAlignment(TextAnchor::UpperLeft);
+    RectTransform* a = RectTransform::CreateObject("A", list);
+    a->SetSizeDelta({200, 40});
+    RectTransform* b = RectTransform::CreateObject("B", list);
+    b->SetSizeDelta({100, 60});
+    b->SetPivot({0, 0});  // the pivot does not change where the group puts it
+    ui.LayOut(1280.0f, 720.0f);
+    ExpectRect(a->ScreenRect(), 0, 0, 200, 40, "first");
+    ExpectRect(b->ScreenRect(), 0, 50, 100, 110, "second");
 }
