@@ -121,21 +121,21 @@ bool DecodeWav(const std::vector<unsigned char>& bytes, std::vector<int16_t>& ou
         error = SDL_GetError();
         return false;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 size = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &size)) {
         error = std::string("not a readable WAV file: ") + SDL_GetError();
         return false;
     }
-    const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
     length =
-        frameBytes > 0 && spec.freq > 0 ? static_cast<double>(size / static_cast<Uint32>(frameBytes)) / spec.freq : 0.0;
+        frameBytes > 0 && wav.freq > 0 ? static_cast<double>(size / static_cast<Uint32>(frameBytes)) / wav.freq : 0.0;
     bool ok = length <= AudioClip::kMaxLengthSeconds;
     if (!ok)
         error = "longer than " + std::to_string(static_cast<int>(AudioClip::kMaxLengthSeconds)) + " s";
     if (ok)
-        ok = Convert(buffer, size, spec.format, spec.channels, spec.freq, out, error);
+        ok = Convert(buffer, size, wav.format, wav.channels, wav.freq, out, error);
     SDL_FreeWAV(buffer);
     return ok;
 }

@@ -92,8 +92,8 @@ bool ToFloat(std::string_view s, float& out) {
 
 // Appends text to a fixed buffer; remembers overflow.
 struct Out {
-    char* at;
-    char* end;
+    char* at = nullptr;
+    char* end = nullptr;
     bool overflow = false;
     void Text(const char* s) {
         const size_t n = std::strlen(s);
