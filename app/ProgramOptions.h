@@ -11,6 +11,7 @@ struct ProgramOptions {
     std::string scene;  // empty: the first scene of the build list
     int frames = 0;     // 0: until the player quits
     uint64_t seed = 1;
+    bool seedGiven = false;  // --seed was on the command line
     std::string profile;
     std::string summary;
     std::string logFile;

@@ -1,6 +1,7 @@
 #include "app/ProgramRun.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputLog.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "game/RegisterGameComponents.h"
 
@@ -38,12 +42,33 @@ bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::str
     return static_cast<bool>(out);
 }
 
+bool StartInput(const ProgramOptions& options, ry::Runtime&, const std::string& scene, ry::InputScript replay,
+                std::string& error) {
+    ry::InputSystem& input = ry::Input::System();
+    if (!options.replay.empty()) input.StartReplay(std::move(replay));
+    if (!options.record.empty()) {
+        if (!input.StartRecording(options.record, error)) {
+            error = "cannot record to '" + options.record + "': " + error;
+            return false;
+        }
+        input.Recorder()->SetMeta("seed", std::to_string(options.seed));
+        if (ry::InputLog::IsValidMetaWord(scene)) input.Recorder()->SetMeta("scene", scene);
+    }
+    return true;
+}
+
 void RunFrames(const ProgramOptions& options, ry::Runtime& rt) {
+    ry::InputSystem& input = ry::Input::System();
+    const bool replaying = !options.replay.empty();
     auto last = std::chrono::steady_clock::now();
     while (!rt.QuitRequested()) {
         if (options.frames > 0 && rt.GetClock().frameCount >= options.frames) break;
+        // A replay ends with its recording, and steps each frame with the recorded frame time.
+        if (replaying && input.IsScriptFinished()) break;
         float dt = kHeadlessFrameTime;
-        if (!options.headless) {
+        if (replaying) {
+            dt = input.NextFrameTime(kHeadlessFrameTime);
+        } else if (!options.headless) {
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -67,7 +92,22 @@ int RunProgram(const ProgramOptions& options) {
     const std::string profile = options.profile.empty() ? ry::Prefs::DefaultDirectory() : options.profile;
     if (!profile.empty()) ry::Prefs::Open(profile);
 
-    const std::string scene = options.scene.empty() ? ry::SceneManager::NameOfBuildIndex(0) : options.scene;
+    // A replay starts where its recording started: the same scene and seed unless told otherwise.
+    ry::InputScript replay;
+    std::string sceneName = options.scene;
+    if (!options.replay.empty()) {
+        std::string error;
+        if (!ry::InputLog::Read(options.replay, replay, error)) return Fail("cannot replay: " + error);
+        if (sceneName.empty()) sceneName = replay.MetaValue("scene");
+        const std::string recordedSeed = replay.MetaValue("seed");
+        if (!options.seedGiven && !recordedSeed.empty()) {
+            char* end = nullptr;
+            const unsigned long long value = std::strtoull(recordedSeed.c_str(), &end, 10);
+            if (!end || *end != '\0') return Fail("cannot replay: the recording's seed '" + recordedSeed + "' is not a number");
+            ry::Random::Seed(value);
+        }
+    }
+    const std::string scene = sceneName.empty() ? ry::SceneManager::NameOfBuildIndex(0) : sceneName;
     if (scene.empty()) return Fail("the build list content/scenes/index.json names no scene");
     int exitCode = 0;
     std::string failure;
@@ -76,8 +116,12 @@ int RunProgram(const ProgramOptions& options) {
         std::string error;
         if (!rt.LoadSceneNow(scene, error)) {
             failure = "cannot start scene '" + scene + "': " + error;
+        } else if (!StartInput(options, rt, scene, std::move(replay), error)) {
+            failure = error;
         } else {
             RunFrames(options, rt);
+            if (!options.record.empty() && !ry::Input::System().StopRecording(error))
+                failure = "cannot finish the recording: " + error;
             exitCode = rt.ExitCode();
             if (!options.summary.empty() && !WriteSummary(options, rt, exitCode == 0 ? "stopped" : "error"))
                 failure = "cannot write the summary '" + options.summary + "'";

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without a window or sound device (fixed 1/60 s frames)");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the first-run screen");
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", options.seed, "Seed of the random generator");
+    CLI::Option* seed = cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--profile", options.profile, "Directory of the saved progress (default: $XDG_DATA_HOME/ryvane)");
     cli.add_option("--summary", options.summary, "Write a JSON summary of the run to this file");
     cli.add_option("--log-file", options.logFile, "Also write the log to this file");
@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         std::cerr << "ryvane: " << e.what() << " (see --help)\n";
         return 2;
     }
+    options.seedGiven = seed->count() > 0;
     if (!options.record.empty() && !options.replay.empty()) {
         std::cerr << "ryvane: --record and --replay cannot be used together\n";
         return 2;
