@@ -246,11 +246,18 @@ UiSystem::PointerState* UiSystem::FindPointer(int64_t id) {
 
 bool UiSystem::PointerDown(int64_t id, const Vector2& p) {
     PointerState* s = FindPointer(id);
-    if (!s) {
-        s = &m_pointers.emplace_back();
-        s->id = id;
-    } else if (s->down) {
+    if (s && s->down) {
         PointerCancel(id);  // its end was lost: the old press does not click
+    } else if (!s) {
+        // Touch ids are fresh for every touch: reuse a lifted pointer's slot so the list stays small.
+        for (PointerState& free : m_pointers)
+            if (!free.down) {
+                s = &free;
+                break;
+            }
+        if (!s)
+            s = &m_pointers.emplace_back();
+        s->id = id;
     }
     s->down = true;
     s->pressed.Reset();

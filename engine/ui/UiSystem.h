@@ -71,6 +71,7 @@ public:
     bool PointerUp(int64_t pointerId, const Vector2& windowPoint);
     void PointerCancel(int64_t pointerId);  // lets go without a click
     void CancelAllPointers();
+    int PointerSlotCount() const { return static_cast<int>(m_pointers.size()); }  // bounded by fingers at once
 
     // Canvas registration (Canvas::OnEnable / OnDisable).
     void AddCanvas(Canvas& canvas);

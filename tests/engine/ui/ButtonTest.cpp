@@ -125,6 +125,21 @@ TEST(UiButton, EachFingerIsTrackedOnItsOwn) {
     EXPECT_FALSE(f.play->IsPressed());
 }
 
+TEST(UiButton, FreshTouchIdsReuseLiftedPointerSlots) {
+    ButtonFixture f;
+    for (int64_t id = 100; id < 1100; ++id) {
+        f.Ui().PointerDown(id, {150, 130});
+        f.Ui().PointerUp(id, {150, 130});
+    }
+    f.Ui().PointerDown(5000, {150, 230});
+    f.Ui().PointerDown(5001, {150, 130});
+    EXPECT_EQ(f.playClicks, 1000);
+    EXPECT_LE(f.Ui().PointerSlotCount(), 2);
+    f.Ui().CancelAllPointers();
+    EXPECT_FALSE(f.play->IsPressed());
+    EXPECT_FALSE(f.quit->IsPressed());
+}
+
 TEST(UiButton, ADisabledButtonTakesNoClickAndShowsItsDisabledTint) {
     ButtonFixture f;
     f.play->SetInteractable(false);
