@@ -64,6 +64,31 @@ TEST(AudioTiming, AClipPlaysForItsLengthOnTheFrameClock) {
     }
 }
 
+namespace {
+// Asks as game code does, from its update.
+class PlayingCounter : public Component {
+public:
+    AudioSource* source = nullptr;
+    int framesPlaying = 0;
+    void OnUpdate() override {
+        if (source->IsPlaying())
+            ++framesPlaying;
+    }
+};
+}  // namespace
+
+TEST(AudioTiming, UpdatesSeeTheClipPlayingForItsLength) {
+    auto clip = Tone(0.5f);
+    Runtime rt;
+    AudioSource* s = MakeSource(rt, clip.get());
+    PlayingCounter* counter = rt.CreateGameObject("Counter")->AddComponent<PlayingCounter>();
+    counter->source = s;
+    rt.Step(1.0f / 60.0f);
+    s->Play();  // between frames: the next 29 updates see it, the 30th frame's clock has passed 0.5 s
+    rt.StepFrames(60);
+    EXPECT_EQ(29, counter->framesPlaying);
+}
+
 TEST(AudioTiming, TimeScaleDoesNotStretchSounds) {
     auto clip = Tone(0.5f);
     Runtime rt;
