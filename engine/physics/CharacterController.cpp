@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -114,7 +113,7 @@ bool CharacterController::SimpleMove(const Vector3& speed) {
     const float dt = Time::DeltaTime();
     if (IsGrounded())
         m_fallVelocity = Vector3(0.0f);
-    m_fallVelocity += Physics::Gravity() * dt;
+    m_fallVelocity += (World() ? World()->Gravity() : Vector3(0.0f, -9.81f, 0.0f)) * dt;
     Move(Flat(speed) * dt + m_fallVelocity * dt);
     if (IsGrounded())
         m_fallVelocity = Vector3(0.0f);

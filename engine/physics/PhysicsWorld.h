@@ -7,9 +7,16 @@
 // Trigger contacts: a pair counts when at least one of its colliders is a trigger, both are in play,
 // they sit on different objects, the collision matrix lets their layers collide, and their shapes
 // really touch (not just their bounding boxes). A pair enters once when it starts to overlap and
-// again only after it has stopped; a collider that moved through a thin volume between two steps
-// enters it too. Enter callbacks run after the whole step has been examined, so they may destroy,
-// deactivate or move anything.
+// again only after it has stopped (or after one of them was switched off and on). A collider that
+// went right through a thin volume between two steps enters it too: a controller by its moves, any
+// other collider by its transform unless it jumped more than 8 units (that is a placement, not a
+// flight). A controller with detectCollisions off still enters trigger volumes.
+//
+// OnTriggerEnter(other) goes to every enabled component of both objects, the trigger's side first,
+// pairs in the order their colliders were made. The callbacks run after the whole step has been
+// examined, so they may destroy, deactivate, move or create anything: a pair whose collider was
+// switched off or destroyed by an earlier callback is dropped, and colliders made by a callback
+// are met at the next step.
 #pragma once
 
 #include <cstdint>

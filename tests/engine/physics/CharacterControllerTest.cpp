@@ -102,6 +102,42 @@ TEST_F(Controller, IsStoppedByAnotherCharacter) {
     EXPECT_NEAR(Feet(cc).y, 0.0f, 0.05f);     // and the hero did not climb onto it
 }
 
+// ---- what the flags say ---------------------------------------------------------------------
+
+struct FlagCase {
+    const char* name;
+    Vector3 feet;
+    Vector3 displacement;
+    CollisionFlags expected;
+};
+
+class ControllerFlags : public Controller, public ::testing::WithParamInterface<FlagCase> {};
+
+// The game accepts a step when the capsule reports ground below and (unless sliding) no side
+// contact, so the flags must tell walking along a wall from walking into it, and ground from a drop.
+TEST_P(ControllerFlags, ReportWhichPartOfTheCapsuleTouched) {
+    const FlagCase& c = GetParam();
+    Box("Ground", Vector3(0.0f, -0.5f, -20.0f), Vector3(40.0f, 1.0f, 50.0f), kGroundLayer);  // ends at z = 5
+    Box("Wall", Vector3(1.5f, 1.5f, -5.0f), Vector3(1.0f, 3.0f, 30.0f));                     // face at x = 1
+    Box("Ceiling", Vector3(-6.0f, 2.6f, 0.0f), Vector3(2.0f, 1.0f, 2.0f));                   // 2.1 up
+    CharacterController* cc = Character("Hero", c.feet);
+    rt.Step(kFrame);
+    EXPECT_EQ(static_cast<int>(cc->Move(c.displacement)), static_cast<int>(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ControllerFlags,
+    ::testing::Values(
+        FlagCase{"OpenGround", Vector3(-3.0f, 0.0f, 0.0f), Vector3(0.0f, -0.15f, 0.1f), CollisionFlags::Below},
+        FlagCase{"AlongAWall", Vector3(0.48f, 0.0f, 0.0f), Vector3(0.0f, -0.15f, 0.1f), CollisionFlags::Below},
+        FlagCase{"IntoAWall", Vector3(0.3f, 0.0f, 0.0f), Vector3(0.5f, -0.15f, 0.0f),
+                 CollisionFlags::Sides | CollisionFlags::Below},
+        FlagCase{"OffTheEdge", Vector3(-3.0f, 0.0f, 4.4f), Vector3(0.0f, -0.15f, 1.2f), CollisionFlags::None},
+        FlagCase{"UpIntoACeiling", Vector3(-6.0f, 0.0f, 0.0f), Vector3(0.0f, 0.3f, 0.0f), CollisionFlags::Above},
+        FlagCase{"StandingStill", Vector3(-3.0f, 0.0f, 0.0f), Vector3(0.0f, -0.15f, 0.0f), CollisionFlags::Below},
+        FlagCase{"NoMoveAtAll", Vector3(-3.0f, 0.0f, 0.0f), Vector3(0.0f), CollisionFlags::None}),
+    [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+
 // ---- steps and slopes -----------------------------------------------------------------------
 
 struct StepCase {

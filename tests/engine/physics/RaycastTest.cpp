@@ -150,3 +150,12 @@ TEST_F(Raycast, OverlapSphereFindsTouchingCollidersOnly) {
     EXPECT_FALSE(Physics::CheckSphere(Vector3(0.0f), 0.5f, -1));
     EXPECT_TRUE(Physics::CheckSphere(Vector3(0.0f), 0.5f, -1, TriggerQuery::Collide));
 }
+
+TEST_F(Raycast, ARayFromInsideAColliderSeesOnlyWhatLiesBeyondIt) {
+    Box("Crate", Vector3(0.0f), Vector3(2.0f));
+    Box("Wall", Vector3(0.0f, 0.0f, 5.0f), Vector3(2.0f, 2.0f, 1.0f));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vector3(0.0f, 0.0f, 1.0f), 20.0f, -1, hit));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Wall");
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), Vector3(0.0f, 0.0f, -1.0f), 20.0f, -1, hit));
+}
