@@ -1,6 +1,7 @@
 #include "game/RegisterGameComponents.h"
 
 #include "game/agent/RegisterAgentComponents.h"
+#include "game/anim/RegisterAnimComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 void RegisterGameComponents() {
     // Each subsystem registers its own components here as it lands.
     RegisterAgentComponents();
+    RegisterAnimComponents();
     RegisterLevelComponents();
 }
 

@@ -203,7 +203,8 @@ def weapon_objects(k):
                           part("LowerLimb_mesh", [0.03, 0.03, 0.55], [0, -0.05, -0.32], WOOD, [-12, 0, 0]),
                           part("String_mesh", [0.006, 0.006, 1.16], [0, -0.11, 0], [0.9, 0.9, 0.85, 1])]})
         extra.setdefault("HandR", []).append(
-            {"name": "Arrow", "position": r3([0, -0.05 * s, 0]), "active": False,
+            # Turned so that in the drawn pose the shaft runs from the string hand to the bow.
+            {"name": "Arrow", "position": r3([0, -0.05 * s, 0]), "rotation": [46, -160, 0], "active": False,
              "children": [part("Shaft_mesh", [0.012, 0.012, 0.75], [0, 0, 0.3], WOOD),
                           part("Head_mesh", [0.03, 0.01, 0.06], [0, 0, 0.69], STEEL)]})
         extra.setdefault("Chest", []).append(
@@ -325,11 +326,11 @@ GUARD = over(LEGS_GUARD, P(Chest=[4, 15, 0], Head=[0, -12, 0],
 GUARD_TWIN = over(LEGS_GUARD, P(Chest=[4, 5, 0], ArmR=[-40, 0, 18], ForearmR=[-45, 0, 0], HandR=[50, 0, 0],
                                 ArmL=[-40, 0, -18], ForearmL=[-45, 0, 0], HandL=[50, 0, 0]))
 # The bow held low in the left hand.
-BOW_IDLE = P(ArmL=[-25, 0, -12], ForearmL=[-25, 0, 0], HandL=[50, 0, 0], ArmR=[0, 0, 8], ForearmR=[-15, 0, 0])
+BOW_IDLE = P(ArmL=[-25, 0, -12], ForearmL=[-25, 0, 0], HandL=[-40, 0, 0], ArmR=[0, 0, 8], ForearmR=[-15, 0, 0])
 # Bow raised at arm's length, right hand at the string.
 BOW_AIM = P(Chest=[0, 35, 0], Head=[0, -35, 0], ArmL=[-90, -35, 0], ForearmL=[0, 0, 0], HandL=[0, 0, 0],
             ArmR=[-90, -35, 0], ForearmR=[-20, 0, 0], HandR=[40, 0, 0])
-BOW_DRAWN = over(BOW_AIM, P(ArmR=[-90, 10, 70], ForearmR=[-100, 0, 0], HandR=[30, 0, 0]))
+BOW_DRAWN = over(BOW_AIM, P(ArmR=[-10, -60, 110], ForearmR=[-140, 0, 0], HandR=[0, 0, 0]))
 BLOCK = over(LEGS_GUARD, P(Chest=[-4, 10, 0], ArmR=[-120, 0, 35], ForearmR=[-35, 0, 0], HandR=[80, -80, 0],
                            ArmL=[-100, 0, -25], ForearmL=[-60, 0, 0], HandL=[0, 0, 0]))
 LYING_BACK = P(Hips=[-88, 0, 0], pos=[0, -0.82, -0.45], Spine=[-2, 0, 0], Chest=[0, 0, 0], Head=[8, 10, 0],
@@ -501,9 +502,9 @@ def attack_poses(style, guard, hand="R"):
     if style == "vdown":  # overhead, straight down
         w = P(Chest=[-12, 10, 0], ArmR=[-170, 0, 10], ForearmR=[-40, 0, 0], HandR=[0, 0, 0],
               ArmL=[-150, 0, -10], ForearmL=[-50, 0, 0])
-        s = P(Chest=[18, 0, 0], Spine=[8, 0, 0], ArmR=[-45, 0, 4], ForearmR=[-5, 0, 0], HandR=[55, 0, 0],
+        s = P(Chest=[18, 0, 0], Spine=[8, 0, 0], ArmR=[-50, 0, 4], ForearmR=[-5, 0, 0], HandR=[35, 0, 0],
               ArmL=[-40, 0, -4], ForearmL=[-20, 0, 0])
-        f = P(Chest=[22, -5, 0], Spine=[10, 0, 0], ArmR=[-15, 0, 6], ForearmR=[-5, 0, 0], HandR=[70, 0, 0],
+        f = P(Chest=[22, -5, 0], Spine=[10, 0, 0], ArmR=[-25, 0, 6], ForearmR=[-5, 0, 0], HandR=[40, 0, 0],
               ArmL=[-10, 0, -10], ForearmL=[-20, 0, 0])
     elif style == "vup":  # rising, from low left to high right
         w = P(Chest=[12, -35, 0], ArmR=[-15, 0, -35], ForearmR=[-20, 0, 0], HandR=[95, 0, 0],
@@ -908,7 +909,7 @@ def archer_clips():
     nock = over(stance, P(ArmL=[-40, -20, -10], ForearmL=[-40, 0, 0], ArmR=[-50, 0, -25], ForearmR=[-60, 0, 0]))
     aim = over(LEGS_GUARD, BOW_AIM)
     drawn = over(LEGS_GUARD, BOW_DRAWN)
-    release = over(drawn, P(ArmR=[-80, 10, 100], ForearmR=[-50, 0, 0], HandR=[-20, 0, 0]))
+    release = over(drawn, P(ArmR=[0, -40, 120], ForearmR=[-90, 0, 0], HandR=[-20, 0, 0]))
     length = 3.2
     keys = [(0, stance), (0.45, reach), (0.8, nock), (1.3, aim), (2.2, drawn), (hit, drawn),
             (hit + 0.06, release), (length, over(release, P(ArmL=[-80, -35, 0])))]
