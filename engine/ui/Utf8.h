@@ -13,6 +13,11 @@ public:
     // Appends the codepoints of `text` to `out` (cleared first). Malformed sequences, overlong forms,
     // surrogates and values past U+10FFFF become U+FFFD, one per bad byte; returns false if there were any.
     static bool Decode(std::string_view text, std::vector<uint32_t>& out);
+    // Characters (codepoints) in `text`, counting each malformed byte as one, as Decode does.
+    static int Length(std::string_view text);
+    // The first `count` characters of `text` (a text revealed letter by letter never cuts a
+    // character in half); the whole text when it is shorter.
+    static std::string_view Prefix(std::string_view text, int count);
 };
 
 }  // namespace ry

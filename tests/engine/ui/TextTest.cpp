@@ -137,6 +137,21 @@ TEST(UiText, Utf8DecodingReplacesMalformedBytes) {
     }
 }
 
+TEST(UiText, RevealingTextLetterByLetterNeverCutsACharacter) {
+    const std::string story = "Ryvane \xE4\xB8\xAD\xE6\x96\x87!";  // "Ryvane 中文!"
+    EXPECT_EQ(Utf8::Length(story), 10);
+    EXPECT_EQ(Utf8::Prefix(story, 0), "");
+    EXPECT_EQ(Utf8::Prefix(story, 7), "Ryvane ");
+    EXPECT_EQ(Utf8::Prefix(story, 8), "Ryvane \xE4\xB8\xAD");
+    EXPECT_EQ(Utf8::Prefix(story, 99), story);
+    EXPECT_EQ(Utf8::Length("\xC0\xAF"), 2);  // as many characters as Decode makes of it
+    for (int i = 0; i <= Utf8::Length(story); ++i) {
+        std::vector<uint32_t> cps;
+        EXPECT_TRUE(Utf8::Decode(Utf8::Prefix(story, i), cps)) << i;
+        EXPECT_EQ(static_cast<int>(cps.size()), i);
+    }
+}
+
 TEST(UiText, AlignmentPlacesTheLineInItsRectangle) {
     TextFixture f({400, 200});  // centred on the screen: x 440..840, y 260..460
     f.text->SetText("Hi");
