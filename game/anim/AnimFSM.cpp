@@ -89,12 +89,13 @@ void AnimFSM::DoActionTo(const ActionRef& action, int stateIndex) {
     if (stateIndex != kNotRouted) {
         if (AnimState* chosen = GetState(stateIndex)) {
             NextAnimState = chosen;
-        } else if (stateIndex >= 0 && stateIndex < 32 && !(m_ReportedEmptySlots & (1u << stateIndex))) {
+        } else if (stateIndex < static_cast<int>(m_Kinds.size()) && stateIndex < 32 &&
+                   !(m_ReportedEmptySlots & (1u << stateIndex))) {
+            // A slot whose state class was never registered (reported once). Before the machine
+            // has built its states (the hero's, until its first frame) there is nothing to report.
             m_ReportedEmptySlots |= 1u << stateIndex;
-            const char* stateName = stateIndex < static_cast<int>(m_Kinds.size())
-                                        ? AnimStateFactory::ClassName(m_Kinds[static_cast<size_t>(stateIndex)])
-                                        : "unknown state";
-            ry::Log::Error(Owner->GetGameObject().Name() + ": " + TypeName() + " has no " + stateName + " for " +
+            ry::Log::Error(Owner->GetGameObject().Name() + ": " + TypeName() + " has no " +
+                           AnimStateFactory::ClassName(m_Kinds[static_cast<size_t>(stateIndex)]) + " for " +
                            ActionFactory::ClassName(action->Type));
         }
     }

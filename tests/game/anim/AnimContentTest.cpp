@@ -14,6 +14,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -22,6 +23,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/anim/AnimAttackData.h"
+#include "game/anim/AnimComponent.h"
+#include "game/anim/AnimFSM.h"
 #include "game/anim/AnimSetEnemyArcher.h"
 #include "game/anim/AnimSetEnemyDoubleSwordsman.h"
 #include "game/anim/AnimSetEnemyPeasant.h"
@@ -240,6 +243,36 @@ TEST(AnimContentTrails, EveryTrailOfTheMoveTableHasARendererAndSomeRaiseDust) {
     }
     EXPECT_GE(withDust, 4);
     EXPECT_EQ(capture.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A character prefab places the figure at its root and adds its own components beside the
+// figure's animation player; the set configures that player and the animation component finds it.
+TEST(AnimContentCharacter, FigureAtTheRootOfACharacterPrefab) {
+    ry::Runtime rt;
+    ry::LogCapture capture;
+    std::vector<ry::ContentError> errors;
+    const std::string text = R"({"prefab": "Prefabs/Figures/Swordsman", "name": "EnemySwordsman",
+        "components": [
+            {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.35, "height": 1.8},
+            {"type": "Agent"}, {"type": "AnimSetEnemySwordsMan"},
+            {"type": "AnimComponent", "TypeOfFSM": "Swordsman"}]})";
+    ry::GameObject* enemy = ry::ContentLoader::InstantiateText(text, "character.json", errors);
+    for (const ry::ContentError& e : errors)
+        ADD_FAILURE() << e.Text();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->Name(), "EnemySwordsman");
+    auto* anim = enemy->GetComponent<game::AnimComponent>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->AnimationPlayer, enemy->GetComponent<ry::Animation>());
+    ASSERT_NE(anim->FSM, nullptr);
+    EXPECT_STREQ(anim->FSM->TypeName(), "AnimFSMEnemySwordsman");
+    EXPECT_EQ(anim->AnimationPlayer->GetState("hideSword")->Layer(), 1);
+    EXPECT_NE(enemy->GetTransform().Find("root/Hips/Spine/Chest/ShoulderR/ArmR/ForearmR/HandR/Sword"), nullptr);
+    rt.StepFrames(3);
 }
 
 }  // namespace

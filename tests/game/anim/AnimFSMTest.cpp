@@ -19,7 +19,13 @@
 #include "game/agent/WorldStateProp.h"
 #include "game/anim/AnimComponent.h"
 #include "game/anim/AnimFSM.h"
+#include "game/anim/AnimFSMEnemyArcher.h"
+#include "game/anim/AnimFSMEnemyDoubleSwordsman.h"
+#include "game/anim/AnimFSMEnemyPeasant.h"
+#include "game/anim/AnimFSMEnemySwordsman.h"
+#include "game/anim/AnimFSMPlayer.h"
 #include "game/anim/AnimState.h"
+#include "game/anim/AnimStateFactory.h"
 
 using game::ActionFactory;
 using game::ActionRef;
@@ -355,6 +361,72 @@ TEST_F(AnimComponentTest, DrivesItsMachineEveryFrame) {
     EXPECT_EQ(probe.CurrentStateIndex(), 0);
     EXPECT_EQ(OrderOf(*agent), game::AgentOrder::E_OrderType::E_STOPMOVE);
     EXPECT_EQ(ActionFactory::InUseCount(), inUse);
+}
+
+// The five real machines with whatever concrete states are registered: a routed action lands on
+// its state in the same call when that state's class is registered; a slot whose class is not
+// registered reports it once and drops the action, which goes back to its pool.
+TEST_F(AnimComponentTest, RealMachinesRouteEachActionToItsState) {
+    struct Machine {
+        game::E_AnimFSMTypes type;
+        int (*route)(T);
+        game::E_AnimStateKind (*kindAt)(int);
+    };
+    const Machine machines[] = {
+        {game::E_AnimFSMTypes::Player, &game::AnimFSMPlayer::StateIndexFor, &game::AnimFSMPlayer::StateKindAt},
+        {game::E_AnimFSMTypes::Swordsman, &game::AnimFSMEnemySwordsman::StateIndexFor,
+         &game::AnimFSMEnemySwordsman::StateKindAt},
+        {game::E_AnimFSMTypes::Peasant, &game::AnimFSMEnemyPeasant::StateIndexFor,
+         &game::AnimFSMEnemyPeasant::StateKindAt},
+        {game::E_AnimFSMTypes::Archer, &game::AnimFSMEnemyArcher::StateIndexFor,
+         &game::AnimFSMEnemyArcher::StateKindAt},
+        {game::E_AnimFSMTypes::DoubleSwordsman, &game::AnimFSMEnemyDoubleSwordsman::StateIndexFor,
+         &game::AnimFSMEnemyDoubleSwordsman::StateKindAt},
+    };
+    const int inUse = ActionFactory::InUseCount();
+    for (const Machine& m : machines) {
+        ry::LogCapture capture;
+        ry::GameObject* o = MakeCharacter(m.type);
+        auto* c = o->GetComponent<game::AnimComponent>();
+        rt.Step(1.0f / 60.0f);
+        game::AnimFSM& fsm = *c->FSM;
+        const bool idleThere = game::AnimStateFactory::IsRegistered(game::E_AnimStateKind::Idle);
+        EXPECT_EQ(fsm.CurrentStateIndex(), idleThere ? 0 : -1);
+        for (int t = 0; t < static_cast<int>(T::E_COUNT); ++t) {
+            const T type = static_cast<T>(t);
+            const int index = m.route(type);
+            if (index == game::AnimFSM::kNotRouted || !idleThere)
+                continue;
+            fsm.Initialize();
+            capture.Clear();
+            ActionRef a = ActionFactory::Create(type);
+            c->HandleAction(a);
+            const game::E_AnimStateKind kind = m.kindAt(index);
+            if (game::AnimStateFactory::IsRegistered(kind)) {
+                EXPECT_EQ(fsm.CurrentStateIndex(), index) << fsm.TypeName() << " " << ry::EnumName(type);
+            } else {
+                EXPECT_EQ(fsm.CurrentStateIndex(), 0) << fsm.TypeName() << " " << ry::EnumName(type);
+                EXPECT_TRUE(capture.Contains(std::string(" has no ") + game::AnimStateFactory::ClassName(kind)))
+                    << fsm.TypeName() << " " << ry::EnumName(type);
+                EXPECT_EQ(a->HandleCount(), 1) << "the dropped action is held by nobody else";
+            }
+        }
+        fsm.Reset();
+        ry::Destroy(o);
+        rt.Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(ActionFactory::InUseCount(), inUse);
+}
+
+TEST_F(AnimComponentTest, MissingStateClassIsReportedOnce) {
+    if (game::AnimStateFactory::IsRegistered(game::E_AnimStateKind::GoTo))
+        GTEST_SKIP() << "the go-to state is registered: routing to it is covered above";
+    ry::LogCapture capture;
+    ry::GameObject* o = MakeCharacter(game::E_AnimFSMTypes::Swordsman);
+    auto* c = o->GetComponent<game::AnimComponent>();
+    c->HandleAction(ActionFactory::Create(T::E_GOTO));
+    c->HandleAction(ActionFactory::Create(T::E_GOTO));
+    EXPECT_EQ(capture.Count("Fighter: AnimFSMEnemySwordsman has no AnimStateGoTo for ActionGoTo"), 1);
 }
 
 }  // namespace
