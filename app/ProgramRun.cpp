@@ -17,6 +17,9 @@
 #include "engine/input/InputLog.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "game/RegisterGameComponents.h"
 
 namespace app {
@@ -57,7 +60,10 @@ bool StartInput(const ProgramOptions& options, ry::Runtime&, const std::string& 
     return true;
 }
 
-void RunFrames(const ProgramOptions& options, ry::Runtime& rt) {
+void RunFrames(const ProgramOptions& options, ry::Runtime& rt, const ry::Window* window) {
+    // Without vsync the loop paces itself at about 60 frames a second.
+    const bool pace = window && !window->HasVsync();
+    const auto frameBudget = std::chrono::microseconds(16667);
     ry::InputSystem& input = ry::Input::System();
     const bool replaying = !options.replay.empty();
     auto last = std::chrono::steady_clock::now();
@@ -74,6 +80,10 @@ void RunFrames(const ProgramOptions& options, ry::Runtime& rt) {
             last = now;
         }
         rt.Step(dt);
+        if (pace) {
+            const auto spent = std::chrono::steady_clock::now() - last;
+            if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+        }
     }
 }
 
@@ -109,17 +119,34 @@ int RunProgram(const ProgramOptions& options) {
     }
     const std::string scene = sceneName.empty() ? ry::SceneManager::NameOfBuildIndex(0) : sceneName;
     if (scene.empty()) return Fail("the build list content/scenes/index.json names no scene");
+    if (options.headless && !options.screenshot.empty())
+        return Fail("--screenshot needs the window: drop --headless (SDL_VIDEODRIVER=offscreen draws without a display)");
     int exitCode = 0;
     std::string failure;
     {
         ry::Runtime rt;
+        std::unique_ptr<ry::Window> window;
         std::string error;
+        if (!options.headless) {
+            ry::WindowConfig config;
+            config.width = options.width;
+            config.height = options.height;
+            window = ry::Window::Open(config, error);
+            if (!window) {
+                ry::Prefs::Close();
+                return Fail("cannot open the window: " + error + " (try --headless)");
+            }
+            ry::Renderer::Current();
+            ry::AudioSystem::Get().OpenDevice();
+        }
         if (!rt.LoadSceneNow(scene, error)) {
             failure = "cannot start scene '" + scene + "': " + error;
         } else if (!StartInput(options, rt, scene, std::move(replay), error)) {
             failure = error;
         } else {
-            RunFrames(options, rt);
+            RunFrames(options, rt, window.get());
+            if (!options.screenshot.empty() && !ry::Renderer::SaveScreenshot(options.screenshot))
+                failure = "cannot write the screenshot '" + options.screenshot + "'";
             if (!options.record.empty() && !ry::Input::System().StopRecording(error))
                 failure = "cannot finish the recording: " + error;
             exitCode = rt.ExitCode();
