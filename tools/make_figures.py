@@ -538,7 +538,7 @@ def attack_poses(style, guard, hand="R"):
         w = P(Chest=[-10, 0, 0], ArmR=[-170, 0, 10], ForearmR=[-20, 0, 0], HandR=[-80, 0, 0],
               ArmL=[-165, 0, -10], ForearmL=[-25, 0, 0])
         s = P(Chest=[40, 0, 0], Spine=[15, 0, 0], Head=[20, 0, 0], ArmR=[-40, 0, 5], ForearmR=[-10, 0, 0],
-              HandR=[140, 0, 0], ArmL=[-40, 0, -5], ForearmL=[-10, 0, 0],
+              HandR=[85, 0, 0], ArmL=[-40, 0, -5], ForearmL=[-10, 0, 0],
               ThighL=[-95, 0, -6], ShinL=[95, 0, 0], FootL=[0, 0, 0], ThighR=[-5, 0, 6], ShinR=[95, 0, 0],
               FootR=[-40, 0, 0], pos=[0, -0.38, 0])
         f = over(s, P(Chest=[36, 0, 0]))
