@@ -379,32 +379,34 @@ void PhysicsWorldImpl::StepTriggers() {
     // disable or create colliders.
     m_dispatching = true;
     for (size_t i = 0; i < m_entered.size(); ++i) {
-        Collider* a = m_entered[i].first.Get();
-        Collider* b = m_entered[i].second.Get();
-        if (!a || !b)
+        Ref<Collider> volume = m_entered[i].first;
+        Ref<Collider> other = m_entered[i].second;
+        if (!volume || !other)
             continue;
-        if (!a->IsTrigger() && b->IsTrigger())
-            std::swap(a, b);  // the volume hears of it first
-        if (!a->IsInWorld() || !b->IsInWorld())
+        if (!volume->IsTrigger() && other->IsTrigger())
+            std::swap(volume, other);  // the volume hears of it first
+        if (!volume->IsInWorld() || !other->IsInWorld())
             continue;  // switched off by an earlier callback
-        Deliver(*a, *b);
+        Deliver(*volume, *other);
         // The contact happened: the other side hears of it even if the volume's callback has just
         // destroyed the volume, unless it was itself switched off or destroyed meanwhile.
-        if (b->IsInWorld())
-            Deliver(*b, *a);
+        if (other && other->IsInWorld() && volume)
+            Deliver(*other, *volume);
     }
     m_entered.clear();
     m_dispatching = false;
 }
 
 void PhysicsWorldImpl::Deliver(Collider& self, Collider& other) {
-    GameObject& object = self.GetGameObject();
-    // Components added by a callback hear of the next contact, not of this one.
-    const size_t count = object.Components().size();
-    for (size_t i = 0; i < count && i < object.Components().size(); ++i) {
-        if (object.IsDestroyed() || !object.ActiveInHierarchy())
+    // Components added by a callback hear of the next contact, not of this one. The handle guards
+    // against a callback that tears the object down on the spot (a scene replaced at once).
+    const Ref<GameObject> alive(&self.GetGameObject());
+    const size_t count = alive->Components().size();
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* object = alive.Get();
+        if (!object || object->IsDestroyed() || !object->ActiveInHierarchy() || i >= object->Components().size())
             return;
-        Component* component = object.Components()[i].get();
+        Component* component = object->Components()[i].get();
         if (component->IsEnabled())
             component->OnTriggerEnter(other);
     }
