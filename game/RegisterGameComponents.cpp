@@ -3,6 +3,7 @@
 #include "game/agent/RegisterAgentComponents.h"
 #include "game/anim/RegisterAnimComponents.h"
 #include "game/level/RegisterLevelComponents.h"
+#include "game/player/RegisterPlayerComponents.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void RegisterGameComponents() {
     RegisterAgentComponents();
     RegisterAnimComponents();
     RegisterLevelComponents();
+    RegisterPlayerComponents();
 }
 
 }  // namespace game

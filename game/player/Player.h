@@ -45,6 +45,7 @@ class Player : public MonoSingleton<Player>, public IActionHandler {
 public:
     static constexpr int kComboCount = 6;
     static constexpr int kComboSteps = 5;
+    static constexpr int kMoveCount = 24;  // moves of AnimSetPlayer::AttackData
 
     // One step of a combo: the input that performs it, the combo level it needs and its move.
     class ComboStep {
@@ -116,6 +117,10 @@ public:
     const ry::Vector3& LastDir() const { return lastDir; }
     int CheckUpgradeSkill() const { return checkUpgradeSkill; }
     ry::Ref<game::Agent> LastAttackedTarget() const { return lastAttacketTarget; }
+    // Strikes handed to the animation component so far, per move of AnimSetPlayer::AttackData,
+    // and how many of them were the fifth step of a combo.
+    const std::array<int, kMoveCount>& StrikesIssued() const { return m_StrikesIssued; }
+    int FullCombosIssued() const { return m_FullCombosIssued; }
 
     // ---- engine hooks ----
     void OnCreate() override;
@@ -138,8 +143,11 @@ private:
     void BuildComboTable();
     void ApplyUpgrades();
     void ApplyWeaponAwayTimer();
+    void UpdateDead();
     void TellHudComboProgress();
     void HandToAnim(ActionRef action);
+    void CountStrike(const AnimAttackData* data);
+    static void StopMoveHook(game::Agent* owner, bool stop);
     ry::Routine HealingUp();
     ry::Routine BackToMainMenu();
 
@@ -155,9 +163,12 @@ private:
     ActionRef currentAttackAction;  // last attack announced through HandleAction
     int checkUpgradeSkill = 0;      // skill levels bought ("CheckUpgradeSkill"), added to the attack
 
-    ry::Ref<AnimComponent> m_Anim;                 // the hero's animation component (same object)
-    std::vector<E_ComboLevel> m_ComboLevelsField;  // designer override of comboLevels (up to six)
-    bool m_BackToMenuStarted = false;              // the menu routine runs once per death
+    ry::Ref<AnimComponent> m_Anim;                  // the hero's animation component (same object)
+    std::vector<E_ComboLevel> m_ComboLevelsField;   // designer override of comboLevels (up to six)
+    bool m_BackToMenuStarted = false;               // the menu routine runs once per death
+    bool m_ReportedGameOver = false;                // "Game Over" is logged once per death
+    std::array<int, kMoveCount> m_StrikesIssued{};  // per AnimSetPlayer::AttackData index
+    int m_FullCombosIssued = 0;
 };
 
 }  // namespace game

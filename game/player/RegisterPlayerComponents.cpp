@@ -1,0 +1,24 @@
+#include "game/player/RegisterPlayerComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/agent/Agent.h"
+#include "game/level/SpawnZone.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerSensorEyes.h"
+#include "game/player/PlayerTrainingGround.h"
+#include "game/player/playerController.h"
+
+namespace game {
+
+void RegisterPlayerComponents() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    ry::ComponentRegistry::Register<Player>("Player");
+    ry::ComponentRegistry::Register<PlayerSensorEyes>("PlayerSensorEyes");
+    ry::ComponentRegistry::Register<playerController>("playerController");
+    ry::ComponentRegistry::Register<PlayerTrainingGround>("PlayerTrainingGround");
+}
+
+}  // namespace game
