@@ -251,28 +251,50 @@ namespace {
 
 // A character prefab places the figure at its root and adds its own components beside the
 // figure's animation player; the set configures that player and the animation component finds it.
+// The hero's set instantiates the trail template while the hero's own tree is being woken.
 TEST(AnimContentCharacter, FigureAtTheRootOfACharacterPrefab) {
-    ry::Runtime rt;
-    ry::LogCapture capture;
-    std::vector<ry::ContentError> errors;
-    const std::string text = R"({"prefab": "Prefabs/Figures/Swordsman", "name": "EnemySwordsman",
-        "components": [
-            {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.35, "height": 1.8},
-            {"type": "Agent"}, {"type": "AnimSetEnemySwordsMan"},
-            {"type": "AnimComponent", "TypeOfFSM": "Swordsman"}]})";
-    ry::GameObject* enemy = ry::ContentLoader::InstantiateText(text, "character.json", errors);
-    for (const ry::ContentError& e : errors)
-        ADD_FAILURE() << e.Text();
-    ASSERT_NE(enemy, nullptr);
-    EXPECT_EQ(enemy->Name(), "EnemySwordsman");
-    auto* anim = enemy->GetComponent<game::AnimComponent>();
-    ASSERT_NE(anim, nullptr);
-    EXPECT_EQ(anim->AnimationPlayer, enemy->GetComponent<ry::Animation>());
-    ASSERT_NE(anim->FSM, nullptr);
-    EXPECT_STREQ(anim->FSM->TypeName(), "AnimFSMEnemySwordsman");
-    EXPECT_EQ(anim->AnimationPlayer->GetState("hideSword")->Layer(), 1);
-    EXPECT_NE(enemy->GetTransform().Find("root/Hips/Spine/Chest/ShoulderR/ArmR/ForearmR/HandR/Sword"), nullptr);
-    rt.StepFrames(3);
+    struct Row {
+        const char* figure;
+        const char* set;
+        const char* fsmType;
+        const char* machine;
+        const char* layeredClip;
+        int layer;
+    };
+    const Row rows[] = {
+        {"Prefabs/Figures/Swordsman", "AnimSetEnemySwordsMan", "Swordsman", "AnimFSMEnemySwordsman", "hideSword", 1},
+        {"Prefabs/Figures/Hero", "AnimSetPlayer", "Player", "AnimFSMPlayer", "attackOOX", 1},
+        {"Prefabs/Figures/Archer", "AnimSetEnemyArcher", "Archer", "AnimFSMEnemyArcher", "death02", 2},
+    };
+    for (const Row& r : rows) {
+        ry::Runtime rt;
+        ry::LogCapture capture;
+        std::vector<ry::ContentError> errors;
+        const std::string text = std::string(R"({"prefab": ")") + r.figure + R"(", "name": "Character",
+            "components": [
+                {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.35, "height": 1.8},
+                {"type": "Agent"}, {"type": ")" +
+                                 r.set + R"("},
+                {"type": "AnimComponent", "TypeOfFSM": ")" +
+                                 r.fsmType + R"("}]})";
+        ry::GameObject* character = ry::ContentLoader::InstantiateText(text, "character.json", errors);
+        for (const ry::ContentError& e : errors)
+            ADD_FAILURE() << r.figure << ": " << e.Text();
+        ASSERT_NE(character, nullptr) << r.figure;
+        EXPECT_EQ(character->Name(), "Character");
+        auto* anim = character->GetComponent<game::AnimComponent>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(anim->AnimationPlayer, character->GetComponent<ry::Animation>());
+        ASSERT_NE(anim->FSM, nullptr) << r.figure;
+        EXPECT_STREQ(anim->FSM->TypeName(), r.machine);
+        EXPECT_EQ(anim->AnimationPlayer->GetState(r.layeredClip)->Layer(), r.layer) << r.figure;
+        EXPECT_NE(character->GetTransform().Find("root/Hips/Spine/Chest/ShoulderR/ArmR/ForearmR/HandR"), nullptr);
+        if (auto* hero = character->GetComponent<game::AnimSetPlayer>()) {
+            ASSERT_TRUE(hero->Trails);
+            EXPECT_NE(hero->AttackData[3]->Material, nullptr);
+        }
+        rt.StepFrames(3);
+    }
 }
 
 }  // namespace
