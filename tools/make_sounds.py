@@ -200,12 +200,114 @@ def make_music_loop():
     return normalise(out, 0.8)
 
 
+# ---- the hero's sounds ------------------------------------------------------------------------
+
+
+def metal_ring(n, partials, rng, decay_power=2.0):
+    """A struck metal blade: a few inharmonic partials with slightly detuned pairs."""
+    tracks = []
+    for freq, gain in partials:
+        detune = 1.0 + rng.uniform(-0.004, 0.004)
+        tracks.append(scale(times(sine_sweep(n, freq * detune, freq * detune), envelope(n, 0.001, decay_power)), gain))
+    return mix(*tracks)
+
+
+def make_step_b():
+    """A second footstep, a little drier and higher than "step", so a pool of two does not drone."""
+    rng = random.Random(1101)
+    n = int(0.11 * RATE)
+    knock = times(sine_sweep(n, 150.0, 75.0), envelope(n, 0.002, 4.5))
+    grit = times(one_pole_lowpass(noise(n, rng), 2400.0, 500.0), envelope(n, 0.001, 3.5))
+    return normalise(mix(scale(knock, 0.7), scale(grit, 0.5)), 0.55)
+
+
+def make_miss_b():
+    """A heavier swing through air: a lower, longer swish than "miss"."""
+    rng = random.Random(1102)
+    n = int(0.40 * RATE)
+    shape = [math.sin(math.pi * (i / (n - 1))) ** 3 for i in range(n)]
+    air = one_pole_lowpass(noise(n, rng), 400.0, 2200.0)
+    air = highpass(air, 180.0)
+    return normalise(times(air, shape), 0.7)
+
+
+def make_hit_b():
+    """A deep cut: the thump of "hit" with a longer, darker body."""
+    rng = random.Random(1103)
+    n = int(0.34 * RATE)
+    thump = times(sine_sweep(n, 140.0, 45.0), envelope(n, 0.002, 2.5))
+    crack_n = int(0.07 * RATE)
+    crack = times(highpass(noise(crack_n, rng), 900.0), envelope(crack_n, 0.001, 3.0))
+    body = times(one_pole_lowpass(noise(n, rng), 700.0, 150.0), envelope(n, 0.004, 1.8))
+    return normalise(mix(scale(thump, 1.0), scale(crack, 0.5), scale(body, 0.6)))
+
+
+def make_block_hit():
+    """Steel on steel: a bright clang that rings out."""
+    rng = random.Random(1104)
+    n = int(0.6 * RATE)
+    ring = metal_ring(n, [(1180.0, 0.5), (1870.0, 0.35), (2950.0, 0.25), (4420.0, 0.15)], rng, 2.5)
+    tick_n = int(0.02 * RATE)
+    tick = times(highpass(noise(tick_n, rng), 2500.0), envelope(tick_n, 0.0002, 6.0))
+    return normalise(mix(ring, scale(tick, 0.6)), 0.8)
+
+
+def make_roll():
+    """A dodge roll: a cloth rustle over a soft body thud at the end."""
+    rng = random.Random(1105)
+    n = int(0.45 * RATE)
+    shape = [math.sin(math.pi * min(1.0, i / (0.8 * n))) ** 2 for i in range(n)]
+    rustle = times(highpass(one_pole_lowpass(noise(n, rng), 2600.0, 1200.0), 300.0), shape)
+    thud_n = int(0.15 * RATE)
+    thud = [0.0] * (n - thud_n) + times(sine_sweep(thud_n, 110.0, 50.0), envelope(thud_n, 0.003, 3.0))
+    return normalise(mix(scale(rustle, 0.5), scale(thud, 0.8)), 0.7)
+
+
+def make_knockdown():
+    """A body hitting the ground: a heavy low thump with a short scrape."""
+    rng = random.Random(1106)
+    n = int(0.5 * RATE)
+    thump = times(sine_sweep(n, 90.0, 35.0), envelope(n, 0.003, 2.2))
+    scrape = times(one_pole_lowpass(noise(n, rng), 1500.0, 300.0), envelope(n, 0.01, 2.5))
+    return normalise(mix(scale(thump, 1.0), scale(scrape, 0.35)), 0.85)
+
+
+def make_weapon_on():
+    """The sword drawn: a rising scrape of steel leaving the scabbard and a light ring."""
+    rng = random.Random(1107)
+    n = int(0.35 * RATE)
+    shape = [(i / (n - 1)) ** 0.7 * (1.0 - (i / (n - 1))) ** 0.3 for i in range(n)]
+    scrape = times(highpass(one_pole_lowpass(noise(n, rng), 3000.0, 6000.0), 1500.0), shape)
+    ring_n = int(0.3 * RATE)
+    ring = [0.0] * (n - ring_n // 2) + metal_ring(ring_n, [(2100.0, 0.3), (3300.0, 0.2)], rng, 3.0)
+    return normalise(mix(scale(scrape, 0.6), ring), 0.6)
+
+
+def make_weapon_off():
+    """The sword sheathed: a falling scrape and the click of the guard against the scabbard."""
+    rng = random.Random(1108)
+    n = int(0.32 * RATE)
+    shape = [math.sin(math.pi * (i / (n - 1))) for i in range(n)]
+    scrape = times(highpass(one_pole_lowpass(noise(n, rng), 5000.0, 2500.0), 1200.0), shape)
+    click_n = int(0.04 * RATE)
+    click = [0.0] * (n - click_n) + times(sine_sweep(click_n, 1600.0, 900.0), envelope(click_n, 0.0005, 6.0))
+    return normalise(mix(scale(scrape, 0.5), scale(click, 0.8)), 0.6)
+
+
 SOUNDS = {
     "hit": make_hit,
     "miss": make_miss,
     "step": make_step,
     "click": make_click,
     "music_loop": make_music_loop,
+    "step_b": make_step_b,
+    "miss_b": make_miss_b,
+    "hit_b": make_hit_b,
+    "block_hit": make_block_hit,
+    "roll": make_roll,
+    "knockdown": make_knockdown,
+    "weapon_on": make_weapon_on,
+    "weapon_off": make_weapon_off,
 }
 
 
