@@ -2,6 +2,8 @@
 
 #include "game/agent/RegisterAgentComponents.h"
 #include "game/anim/RegisterAnimComponents.h"
+#include "game/camera/RegisterCameraComponents.h"
+#include "game/effects/RegisterEffectsComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 
@@ -11,6 +13,8 @@ void RegisterGameComponents() {
     // Each subsystem registers its own components here as it lands.
     RegisterAgentComponents();
     RegisterAnimComponents();
+    RegisterCameraComponents();
+    RegisterEffectsComponents();
     RegisterLevelComponents();
     RegisterPlayerComponents();
 }

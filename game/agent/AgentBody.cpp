@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/agent/Agent.h"
+#include "game/effects/CombatEffectsManager.h"
 
 namespace game {
 namespace {
@@ -91,8 +92,8 @@ ry::Routine Agent::FadeInRoutine() {
 
 ry::Routine Agent::FadeoutRoutine(float delay) {
     co_await ry::WaitSeconds(delay);
-    // FIXME: the disappear effect (CombatEffectsManager::PlayDisappearEffect at Position(), Forward())
-    // belongs here; the combat-effects module does not exist yet.
+    if (CombatEffectsManager* effects = CombatEffectsManager::Instance())
+        effects->PlayDisappearEffect(Position(), Forward());
     FindRenderer();
     if (ry::SkinnedMeshRenderer* renderer = Renderer.Get())
         renderer->SetMaterial(TransparentMaterial);

@@ -92,7 +92,7 @@ private:
     void ShowCoinsAndHealth();
     void ShowDigit(ry::Image* digit, bool shown, int value);
     void AddProgressIcon(int buttonIndex);
-    const ry::Sprite* SpriteAt(const std::vector<const ry::Sprite*>& sprites, int index, const char* field) const;
+    const ry::Sprite* SpriteAt(const std::vector<const ry::Sprite*>& sprites, int index) const;
 
     const ry::Prefab* btnMessageTemplate = nullptr;
     ry::Ref<ry::Transform> SkillShowPanel;

@@ -1,0 +1,91 @@
+#include "game/effects/CombatEffectsManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+void CombatEffectsManager::OnCreate() {
+    CombatEffectsManager* previous = Instance();
+    if (previous && previous != this)
+        ry::Log::Error(GetGameObject().Name() + " is singleton, somebody is creating another instance !!");
+    MonoSingleton<CombatEffectsManager>::OnCreate();
+
+    ry::Transform* holder = &GetTransform();
+    Blood.SetHolder(holder, "Blood");
+    BloodBig.SetHolder(holder, "BloodBig");
+    BlockHit.SetHolder(holder, "BlockHit");
+    BlockBreak.SetHolder(holder, "BlockBreak");
+    Critical.SetHolder(holder, "Critical");
+    Knockdown.SetHolder(holder, "Knockdown");
+    Spawn.SetHolder(holder, "Spawn");
+    Disappear.SetHolder(holder, "Disappear");
+    Whirl.SetHolder(holder, "Whirl");
+    Roll.SetHolder(holder, "Roll");
+
+    // Creation order: the carried effects come before spawn and disappear.
+    Blood.Init(kBloodCount);
+    BloodBig.Init(kBloodBigCount);
+    BlockHit.Init(kBlockHitCount);
+    BlockBreak.Init(kBlockBreakCount);
+    Critical.Init(kCriticalCount);
+    Knockdown.Init(kKnockdownCount);
+    Whirl.Init(kWhirlCount);
+    Roll.Init(kRollCount);
+    Spawn.Init(kSpawnCount);
+    Disappear.Init(kDisappearCount);
+}
+
+void CombatEffectsManager::OnUpdate() {
+    const float now = ry::Time::TimeSinceLevelLoad();
+    Blood.Recycle(now);
+    BloodBig.Recycle(now);
+    BlockHit.Recycle(now);
+    BlockBreak.Recycle(now);
+    Critical.Recycle(now);
+    Knockdown.Recycle(now);
+    Spawn.Recycle(now);
+    Disappear.Recycle(now);
+    Whirl.Recycle(now);
+    Roll.Recycle(now);
+}
+
+void CombatEffectsManager::OnDestroy() {
+    MonoSingleton<CombatEffectsManager>::OnDestroy();
+}
+
+CombatEffectsManager::CacheData CombatEffectsManager::PlayWhirlEffect(ry::Transform& parent) {
+    CacheData c = Whirl.Get();
+    ry::Transform* t = c.Placement.Get();
+    if (!t)
+        return c;
+    t->SetParent(&parent, true);
+    const ry::Vector3 forward = parent.Forward();
+    t->SetPositionAndRotation(parent.Position() + ry::Vector3(0.0f, kWhirlHeight, 0.0f),
+                              ry::Math::LookRotation(forward));
+    c.SceneObject->SetActive(true);
+    return c;
+}
+
+void CombatEffectsManager::ReturnWhirlEffect(const CacheData& c) {
+    Whirl.Return(c);
+}
+
+CombatEffectsManager::CacheData CombatEffectsManager::PlayRollEffect(ry::Transform& parent) {
+    CacheData c = Roll.Get();
+    ry::Transform* t = c.Placement.Get();
+    if (!t)
+        return c;
+    t->SetParent(&parent, false);
+    t->SetLocalPosition(ry::Vector3(0.0f, 0.0f, 0.0f));
+    t->SetRotation(ry::Math::LookRotation(-parent.Forward()));
+    c.SceneObject->SetActive(true);
+    return c;
+}
+
+void CombatEffectsManager::ReturnRolllEffect(const CacheData& c) {
+    Roll.Return(c);
+}
+
+}  // namespace game

@@ -1,0 +1,202 @@
+#include "game/player/MainPanelCtrl.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/agent/Agent.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+ry::Ref<T> ComponentOnChild(ry::Transform* parent, int index) {
+    if (!parent || index >= parent->ChildCount())
+        return ry::Ref<T>();
+    return ry::Ref<T>(parent->GetChild(index)->GetGameObject().GetComponent<T>());
+}
+
+ry::Ref<ry::Transform> ChildAt(ry::Transform* parent, int index) {
+    if (!parent || index >= parent->ChildCount())
+        return ry::Ref<ry::Transform>();
+    return ry::Ref<ry::Transform>(parent->GetChild(index));
+}
+
+void SetShown(ry::Image* image, bool shown) {
+    if (image)
+        image->GetGameObject().SetActive(shown);
+}
+
+}  // namespace
+
+MainPanelCtrl::MainPanelCtrl()
+    : comboNum(kDigitCount, nullptr), skillMessage(kSkillCount, nullptr), buttonMessage(kButtonCount, nullptr) {}
+
+void MainPanelCtrl::OnCreate() {
+    MonoSingleton<MainPanelCtrl>::OnCreate();
+}
+
+void MainPanelCtrl::OnStart() {
+    btnMessageTemplate = ry::Resources::Load(kButtonMessagePath);
+
+    auto checkCount = [this](const std::vector<const ry::Sprite*>& sprites, int want, const char* field) {
+        int missing = 0;
+        for (int i = 0; i < want; ++i)
+            if (i >= static_cast<int>(sprites.size()) || !sprites[static_cast<size_t>(i)])
+                ++missing;
+        if (missing > 0)
+            ry::Log::Error("HUD: '" + GetTransform().Path() + "' field '" + field + "' lacks " +
+                           std::to_string(missing) + " of its " + std::to_string(want) + " pictures");
+    };
+    checkCount(comboNum, kDigitCount, "comboNum");
+    checkCount(skillMessage, kSkillCount, "skillMessage");
+    checkCount(buttonMessage, kButtonCount, "buttonMessage");
+
+    if (ry::Transform* panel = SkillPanel.Get()) {
+        SkillShowPanel = ChildAt(panel, 0);
+        ComboMessagePanel = ChildAt(panel, 1);
+        ComboProgressPanel = ChildAt(panel, 2);
+        skill = ComponentOnChild<ry::Image>(SkillShowPanel.Get(), 0);
+    }
+    if (ry::Transform* panel = ComboMessagePanel.Get()) {
+        bai = ComponentOnChild<ry::Image>(panel, 0);
+        shi = ComponentOnChild<ry::Image>(panel, 1);
+        ge = ComponentOnChild<ry::Image>(panel, 2);
+        text = ComponentOnChild<ry::Image>(panel, 3);
+        const ry::Sprite* zero = SpriteAt(comboNum, 0);
+        for (ry::Image* digit : {bai.Get(), shi.Get(), ge.Get()})
+            if (digit)
+                digit->SetSprite(zero);
+        for (ry::Image* image : {bai.Get(), shi.Get(), ge.Get(), text.Get()})
+            SetShown(image, false);
+    }
+    if (ry::Transform* panel = PlayerBgPanel.Get()) {
+        curCoin = ComponentOnChild<ry::Text>(panel, 1);
+        playerHPBar = ComponentOnChild<ry::Slider>(panel, 2);
+        ShowCoinsAndHealth();
+    }
+}
+
+void MainPanelCtrl::OnUpdate() {
+    ShowCoinsAndHealth();
+}
+
+void MainPanelCtrl::ShowCoinsAndHealth() {
+    const Player* player = Player::Instance();
+    if (!player)
+        return;
+    if (ry::Text* coins = curCoin.Get()) {
+        if (!m_CoinTextSet || player->coin != m_ShownCoins) {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof(digits), player->coin).ptr;
+            coins->SetText(std::string_view(digits, static_cast<size_t>(end - digits)));
+            m_ShownCoins = player->coin;
+            m_CoinTextSet = true;
+        }
+    }
+    if (ry::Slider* bar = playerHPBar.Get()) {
+        if (const Agent* hero = player->Owner.Get()) {
+            const BlackBoard& bb = hero->BlackBoard;
+            bar->SetValue(bb.MaxHealth > 0 ? bb.Health / static_cast<float>(bb.MaxHealth) : 0.0f);
+        }
+    }
+}
+
+const ry::Sprite* MainPanelCtrl::SpriteAt(const std::vector<const ry::Sprite*>& sprites, int index) const {
+    if (index < 0 || index >= static_cast<int>(sprites.size()))
+        return nullptr;
+    return sprites[static_cast<size_t>(index)];
+}
+
+void MainPanelCtrl::ShowDigit(ry::Image* digit, bool shown, int value) {
+    if (!digit)
+        return;
+    if (shown)
+        digit->SetSprite(SpriteAt(comboNum, value));
+    SetShown(digit, shown);
+}
+
+void MainPanelCtrl::ShowComboMessage(int totalNum) {
+    if (totalNum <= 0)
+        return;
+    const int n = totalNum > kMaxShownHits ? kMaxShownHits : totalNum;
+    // Leading zeros stay hidden; a zero inside the number is a digit like any other.
+    ShowDigit(bai.Get(), n >= 100, n / 100);
+    ShowDigit(shi.Get(), n >= 10, (n % 100) / 10);
+    ShowDigit(ge.Get(), true, n % 10);
+    SetShown(text.Get(), true);
+}
+
+int MainPanelCtrl::ProgressIconCount() const {
+    const ry::Transform* row = ComboProgressPanel.Get();
+    if (!row)
+        return 0;
+    int count = 0;
+    for (const ry::Transform* child : row->Children())
+        if (!child->GetGameObject().IsDestroyed())
+            ++count;
+    return count;
+}
+
+void MainPanelCtrl::AddProgressIcon(int buttonIndex) {
+    ry::Transform* row = ComboProgressPanel.Get();
+    ry::GameObject* icon = ry::Instantiate(btnMessageTemplate, row->Position(), row->Rotation(), row);
+    if (!icon)
+        return;
+    if (ry::Image* image = icon->GetComponent<ry::Image>())
+        image->SetSprite(SpriteAt(buttonMessage, buttonIndex));
+}
+
+void MainPanelCtrl::ComboProgressMessage(std::span<const E_AttackType> comboProgress) {
+    ry::Transform* row = ComboProgressPanel.Get();
+    if (!row)
+        return;
+    for (ry::Transform* child : row->Children())
+        if (!child->GetGameObject().IsDestroyed())
+            ry::Destroy(&child->GetGameObject());
+    if (comboProgress.empty() || !btnMessageTemplate)
+        return;
+
+    AddProgressIcon(2);
+    for (E_AttackType input : comboProgress) {
+        // The progress holds the two attack inputs only; anything else has no icon.
+        if (input == E_AttackType::X)
+            AddProgressIcon(0);
+        else if (input == E_AttackType::O)
+            AddProgressIcon(1);
+    }
+    AddProgressIcon(3);
+}
+
+void MainPanelCtrl::SkillShowMessage(int index) {
+    ry::Image* image = skill.Get();
+    if (!image)
+        return;
+    if (index < 0 || index >= static_cast<int>(skillMessage.size())) {
+        ry::Log::Error("HUD: no skill picture for combo " + std::to_string(index));
+        return;
+    }
+    image->SetSprite(skillMessage[static_cast<size_t>(index)]);
+    image->GetGameObject().SetActive(true);
+}
+
+void MainPanelCtrl::ShowBloodPanel() {
+    ry::Transform* panel = BloodPanel.Get();
+    if (!panel)
+        return;
+    for (ry::Transform* child : panel->Children()) {
+        child->GetGameObject().SetActive(ry::Random::Range(0, 2) == 0);
+        child->SetLocalPosition(child->LocalPosition() + 0.01f * ry::Random::InsideUnitSphere());
+    }
+}
+
+}  // namespace game
