@@ -69,8 +69,8 @@ const OverlayBuilder& Renderer::BuildOverlay() {
 
 void Renderer::Draw() {
     Window& window = *Window::Current();
-    window.ConnectInput();
     window.RefreshSize();
+    window.ConnectInput();
     const int dw = window.DrawableWidth();
     const int dh = window.DrawableHeight();
     if (dw <= 0 || dh <= 0)

@@ -14,9 +14,72 @@ namespace {
 
 Window* g_current = nullptr;
 
+// The first window's SDL window and GL context are kept for the rest of the run and given to later
+// windows. Mesa's EGL and GLX drivers leave a little memory unreachable whenever a context is
+// destroyed, which LeakSanitizer reports (./check runs the program and the offscreen tests under
+// it); a kept context stays reachable, and tests that open many windows start faster. A closed
+// window is only hidden.
+SDL_Window* g_keptWindow = nullptr;
+SDL_GLContext g_keptContext = nullptr;
+
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+// Makes the SDL window and its OpenGL 3.3 core context, or readies the kept ones for a new window.
+bool MakeNativeWindow(const WindowConfig& config, int width, int height, const std::string& driver,
+                      std::string& error) {
+    if (g_keptWindow) {
+        SDL_SetWindowTitle(g_keptWindow, config.title.c_str());
+        SDL_SetWindowFullscreen(g_keptWindow, 0);
+        SDL_SetWindowSize(g_keptWindow, width, height);
+        if (config.fullscreen)
+            SDL_SetWindowFullscreen(g_keptWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (config.hidden)
+            SDL_HideWindow(g_keptWindow);
+        else
+            SDL_ShowWindow(g_keptWindow);
+        SDL_GL_MakeCurrent(g_keptWindow, g_keptContext);
+        return true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn off-screen with their own depth
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (config.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        error = "cannot open a window (video driver '" + driver + "'): " + SDL_GetError();
+        return false;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (epoxy_gl_version() < 33) {
+        const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        error = std::string("OpenGL 3.3 or newer is needed, the driver offers '") + (text ? text : "?") + "'";
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    g_keptWindow = window;
+    g_keptContext = context;
+    return true;
 }
 
 }  // namespace
@@ -36,49 +99,22 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     // failing; the offscreen driver draws through EGL with no display at all.
     if (!SDL_WasInit(SDL_INIT_VIDEO) && !EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
     w->m_videoDriver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn off-screen with their own depth
-
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (config.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int width = config.width > 0 ? config.width : 1280;
     const int height = config.height > 0 ? config.height : 720;
-    w->m_window =
-        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!w->m_window) {
-        error = "cannot open a window (video driver '" + w->m_videoDriver + "'): " + SDL_GetError();
+    if (!MakeNativeWindow(config, width, height, w->m_videoDriver, error))
         return nullptr;
-    }
+    w->m_window = g_keptWindow;
+    w->m_context = g_keptContext;
     w->m_fullscreen = config.fullscreen;
-    w->m_context = SDL_GL_CreateContext(w->m_window);
-    if (!w->m_context) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_GL_MakeCurrent(w->m_window, static_cast<SDL_GLContext>(w->m_context));
-    const int version = epoxy_gl_version();
     const char* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     w->m_glVersion = versionText ? versionText : "";
-    if (version < 33) {
-        error = "OpenGL 3.3 or newer is needed, the driver offers '" + w->m_glVersion + "'";
-        return nullptr;
-    }
 
     if (config.vsync) {
         // Adaptive vsync first (late frames tear instead of waiting a whole refresh), then plain.
@@ -108,14 +144,16 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
 Window::~Window() {
     if (g_current == this)
         g_current = nullptr;
-    if (m_context && m_window)
-        SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
+    // The input system must not call a window that is gone (Active() is null once it went first).
+    if (InputSystem* input = InputSystem::Active())
+        input->RemoveWindowListener(this);
+    if (!m_window)
+        return;
+    SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
     m_device.reset();  // GPU objects go while their context still exists
-    if (m_context)
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
-    if (m_window)
-        SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The SDL window and context stay for the next window (see g_keptWindow); closed, it is hidden.
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_HideWindow(m_window);
 }
 
 void Window::RefreshSize() {
@@ -135,8 +173,8 @@ void Window::SetFullscreen(bool fullscreen) {
     }
     m_fullscreen = fullscreen;
     RefreshSize();
-    if (m_input && InputSystem::Active() == m_input)
-        m_input->SetScreenSize(static_cast<float>(m_width), static_cast<float>(m_height), Dpi());
+    if (InputSystem* input = InputSystem::Active())
+        input->SetScreenSize(static_cast<float>(m_width), static_cast<float>(m_height), Dpi());
 }
 
 float Window::Dpi() const {
@@ -156,14 +194,13 @@ void Window::Present() {
 
 void Window::ConnectInput() {
     InputSystem* input = InputSystem::Active();
-    if (input == m_input)
-        return;
-    m_input = input;
     if (!input)
         return;
+    // Adding is idempotent, and doing it every frame also covers a new input system that happens to
+    // live where an old one did.
     input->AddWindowListener(this);
-    RefreshSize();
-    input->SetScreenSize(static_cast<float>(m_width), static_cast<float>(m_height), Dpi());
+    if (input->ScreenWidth() != static_cast<float>(m_width) || input->ScreenHeight() != static_cast<float>(m_height))
+        input->SetScreenSize(static_cast<float>(m_width), static_cast<float>(m_height), Dpi());
 }
 
 void Window::OnWindowResized(int /*width*/, int /*height*/) {

@@ -22,7 +22,6 @@ struct SDL_Window;
 namespace ry {
 
 class GlDevice;
-class InputSystem;
 
 class Window : public WindowEventListener {
 public:
@@ -77,7 +76,6 @@ private:
     bool m_vsync = false;
     std::string m_videoDriver;
     std::string m_glVersion;
-    InputSystem* m_input = nullptr;  // the input system this window listens to
 };
 
 }  // namespace ry

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -224,4 +225,32 @@ TEST(RenderScreenshot, WithoutAWindowThereIsNothingToSave) {
     EXPECT_FALSE(Renderer::SaveScreenshot("never.png"));
     EXPECT_TRUE(log.Contains("there is no window"));
     EXPECT_FALSE(std::filesystem::exists("never.png"));
+}
+
+TEST_F(RenderOffscreen, TouchControlsShowInTheirCornersAndTheInputLayerLearnsTheWindowSize) {
+    InputSystem& input = rt.GetSubsystem<InputSystem>();
+    Camera::Main()->backgroundColor = Color::Black();
+    Draw();
+    EXPECT_EQ(static_cast<float>(kWidth), input.ScreenWidth());
+    EXPECT_EQ(static_cast<float>(kHeight), input.ScreenHeight());
+
+    const TouchControls& controls = input.Controls();
+    auto inside = [&](TouchButton b) {
+        const TouchControls::PixelCircle c = controls.ButtonPixels(b);
+        return At(static_cast<int>(c.centre.x + c.radius * 0.6f), static_cast<int>(c.centre.y));
+    };
+    const Pixel x = inside(TouchButton::X);
+    EXPECT_GT(x.b, x.r + 40);  // blue X
+    const Pixel o = inside(TouchButton::O);
+    EXPECT_GT(o.r, o.b + 40);  // red O
+    const Pixel roll = inside(TouchButton::Roll);
+    EXPECT_GT(roll.g, roll.r + 40);  // green roll
+    const TouchControls::PixelCircle stick = controls.StickPixels();
+    EXPECT_GT(At(static_cast<int>(stick.centre.x), static_cast<int>(stick.centre.y)).g, 60);  // the knob
+    EXPECT_LT(stick.centre.x, kWidth / 2);
+    EXPECT_GT(controls.ButtonPixels(TouchButton::X).centre.x, kWidth / 2);
+
+    input.Controls().SetEnabled(false);
+    Draw();
+    EXPECT_LT(inside(TouchButton::O).r, 10);  // hidden: background only
 }
