@@ -2,6 +2,7 @@
 
 #include "game/agent/RegisterAgentComponents.h"
 #include "game/anim/RegisterAnimComponents.h"
+#include "game/anim/RegisterAnimStates.h"
 #include "game/camera/RegisterCameraComponents.h"
 #include "game/effects/RegisterEffectsComponents.h"
 #include "game/level/RegisterLevelComponents.h"
@@ -13,6 +14,7 @@ void RegisterGameComponents() {
     // Each subsystem registers its own components here as it lands.
     RegisterAgentComponents();
     RegisterAnimComponents();
+    RegisterAnimStates();
     RegisterCameraComponents();
     RegisterEffectsComponents();
     RegisterLevelComponents();

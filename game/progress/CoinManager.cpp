@@ -1,0 +1,71 @@
+#include "game/progress/CoinManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/Prefs.h"
+
+namespace game {
+
+namespace {
+
+ry::Ref<CoinManager>& TheInstance() {
+    static ry::Ref<CoinManager> instance;
+    return instance;
+}
+
+}  // namespace
+
+std::function<void(int)> CoinManager::CoinsUpdated = [](int) {};
+
+CoinManager* CoinManager::Instance() {
+    return TheInstance().Get();
+}
+
+void CoinManager::OnCreate() {
+    CoinManager* current = Instance();
+    if (current && current != this) {
+        // One balance for the whole run: a manager that comes with a later scene removes itself.
+        ry::Destroy(&GetGameObject());
+        return;
+    }
+    TheInstance() = ry::Ref<CoinManager>(this);
+    ry::DontDestroyOnLoad(&GetGameObject());
+}
+
+void CoinManager::OnStart() {
+    if (Instance() == this)
+        Reset();
+}
+
+void CoinManager::OnDestroy() {
+    if (Instance() == this)
+        TheInstance() = ry::Ref<CoinManager>();
+}
+
+void CoinManager::Reset() {
+    _coins = ry::Prefs::GetInt(PPK_COINS, initialCoins);
+    m_Loaded = true;
+}
+
+void CoinManager::EnsureLoaded() const {
+    if (!m_Loaded) {
+        _coins = ry::Prefs::GetInt(PPK_COINS, initialCoins);
+        m_Loaded = true;
+    }
+}
+
+int CoinManager::Coins() const {
+    EnsureLoaded();
+    return _coins;
+}
+
+void CoinManager::AddCoins(int amount) {
+    EnsureLoaded();
+    _coins += amount;
+    ry::Prefs::SetInt(PPK_COINS, _coins);
+    if (CoinsUpdated)
+        CoinsUpdated(_coins);
+}
+
+}  // namespace game
