@@ -21,6 +21,9 @@ public:
         f("nearClipPlane", nearClipPlane);
         f("farClipPlane", farClipPlane);
         f("backgroundColor", backgroundColor);
+        bool enabled = IsEnabled();
+        f("enabled", enabled);
+        SetEnabled(enabled);
     }
 
     static Camera* Main();

@@ -19,6 +19,9 @@ public:
         f("color", color);
         f("intensity", intensity);
         f("ambientColor", ambientColor);
+        bool enabled = IsEnabled();
+        f("enabled", enabled);
+        SetEnabled(enabled);
     }
 
     // The way the light travels (unit vector).

@@ -75,6 +75,9 @@ public:
         f("sizeOverLifetime", sizeOverLifetime);
         f("randomSeed", randomSeed);
         f("material", m_material);
+        bool enabled = IsEnabled();
+        f("enabled", enabled);
+        SetEnabled(enabled);
     }
 
     // Starts a new run (nothing when it is already playing).
