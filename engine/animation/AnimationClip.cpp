@@ -21,26 +21,6 @@ namespace {
 // Key times may overshoot the length by this much (rounding in exported files).
 constexpr float kTimeSlack = 1e-4f;
 
-// A clip name: letters, digits, '_', '-', ' ', '.' in '/'-separated parts; never "..", never
-// absolute. Anything else is refused before it can reach the file system.
-bool IsSafeClipName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.size() > 200)
-        return false;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = name.find('/', start);
-        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        for (char c : part)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
-                return false;
-        if (slash == std::string::npos)
-            return true;
-        start = slash + 1;
-    }
-}
-
 // Parsing context: the file label and the errors found so far.
 struct Parse {
     std::string file;
@@ -372,7 +352,7 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const std::string& text, 
 
 const AnimationClip* AnimationClip::Load(const std::string& name) {
     ClipCache& cache = Cache();
-    if (!IsSafeClipName(name)) {
+    if (!Resources::IsSafePath(name)) {
         if (cache.failed.insert("name:" + name).second)
             Log::Error("CONTENT: bad clip name '" + name + "'");
         return nullptr;

@@ -33,26 +33,6 @@ ClipCache& Cache() {
     return cache;
 }
 
-// A sound name stays inside content/sounds: letters, digits, '_', '-', ' ', '.' in '/'-separated
-// parts, never "..", never absolute.
-bool IsSafeName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.size() > 200)
-        return false;
-    size_t start = 0;
-    while (true) {
-        const size_t slash = name.find('/', start);
-        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        for (char c : part)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
-                return false;
-        if (slash == std::string::npos)
-            return true;
-        start = slash + 1;
-    }
-}
-
 bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -219,7 +199,7 @@ std::unique_ptr<AudioClip> AudioClip::FromPcm(std::string name, const int16_t* s
 
 const AudioClip* AudioClip::Load(const std::string& name) {
     ClipCache& c = Cache();
-    if (!IsSafeName(name)) {
+    if (!Resources::IsSafePath(name)) {
         if (!c.failed[name]) {
             c.failed[name] = true;
             Log::Error("AUDIO: bad sound name '" + name + "'");

@@ -75,12 +75,12 @@ bool ParseFile(const std::string& file, Json& out, std::vector<ContentError>& er
 
 // A resource path or scene name: letters, digits, '_', '-', ' ', '.', '/' separated parts, never
 // "..", never absolute. Anything else is refused before it can reach the file system.
-bool IsSafeContentPath(const std::string& path) {
+bool IsSafeContentPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.size() > 200) return false;
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string_view part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         for (char c : part)
             if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
@@ -90,6 +90,12 @@ bool IsSafeContentPath(const std::string& path) {
     }
     return true;
 }
+
+}  // namespace
+
+bool Resources::IsSafePath(std::string_view path) { return IsSafeContentPath(path); }
+
+namespace {
 
 using Scope = std::shared_ptr<std::vector<GameObject*>>;
 

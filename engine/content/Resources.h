@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/content/Fields.h"
 #include "engine/content/Prefab.h"
@@ -20,7 +21,7 @@ public:
     static std::string PathInContent(const std::string& relative);  // root + "/" + relative
     // A resource path or name that stays inside the content folder: letters, digits, '_', '-',
     // ' ', '.' in '/'-separated parts, never "..", never absolute. Check before touching files.
-    static bool IsSafePath(const std::string& path);
+    static bool IsSafePath(std::string_view path);
     // Drops every cached resource (tests that rewrite content).
     static void ClearCache();
 };

@@ -9,7 +9,6 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/render/SafeContentPath.h"
 #include "engine/render/TextureImage.h"
 
 namespace ry {
@@ -84,7 +83,7 @@ bool ParseMaterial(const Json& j, Material& m, std::string& error) {
                 return false;
             }
             const std::string path = v.get<std::string>();
-            if (!IsSafeRenderContentPath(path)) {
+            if (!Resources::IsSafePath(path)) {
                 error = "bad texture path '" + path + "'";
                 return false;
             }
@@ -124,7 +123,7 @@ Material::Material(std::string name, ShaderKind kind) : m_name(std::move(name)),
 }
 
 const Material* Material::Load(const std::string& name) {
-    if (!IsSafeRenderContentPath(name)) {
+    if (!Resources::IsSafePath(name)) {
         Log::Error("RENDER: bad material name '" + name + "'");
         return nullptr;
     }

@@ -7,7 +7,6 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/render/SafeContentPath.h"
 
 namespace ry {
 namespace {
@@ -41,7 +40,7 @@ bool TextureImage::ReadFile(const std::string& file, std::vector<uint8_t>& rgba,
 }
 
 const TextureImage* TextureImage::Load(const std::string& relativePath) {
-    if (!IsSafeRenderContentPath(relativePath)) {
+    if (!Resources::IsSafePath(relativePath)) {
         Log::Error("RENDER: bad texture path '" + relativePath + "'");
         return nullptr;
     }

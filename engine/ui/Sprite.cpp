@@ -26,26 +26,6 @@ SpriteCache& Cache() {
     return cache;
 }
 
-// Names stay inside content/sprites: relative, no "." or ".." parts, plain characters.
-bool IsSafeSpriteName(const std::string& name) {
-    if (name.empty())
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t slash = name.find('/', start);
-        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        for (char c : part)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
-                return false;
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 // Reads the optional border side file; false (with a message) when it exists but is malformed.
 bool ReadBorder(const std::string& file, Vector4& border, std::string& problem) {
     std::ifstream in(file);
@@ -92,7 +72,7 @@ Sprite::Sprite(std::string name, int width, int height, std::vector<uint8_t> rgb
 
 const Sprite* Sprite::Load(const std::string& name) {
     SpriteCache& cache = Cache();
-    if (!IsSafeSpriteName(name)) {
+    if (!Resources::IsSafePath(name)) {
         if (cache.failed.insert("name:" + name).second)
             Log::Error("UI: bad sprite name '" + name + "'");
         return nullptr;
