@@ -26,6 +26,7 @@
 #include "game/anim/AnimFSMPlayer.h"
 #include "game/anim/AnimState.h"
 #include "game/anim/AnimStateFactory.h"
+#include "game/anim/AnimStateGoTo.h"
 
 using game::ActionFactory;
 using game::ActionRef;
@@ -419,14 +420,21 @@ TEST_F(AnimComponentTest, RealMachinesRouteEachActionToItsState) {
 }
 
 TEST_F(AnimComponentTest, MissingStateClassIsReportedOnce) {
-    if (game::AnimStateFactory::IsRegistered(game::E_AnimStateKind::GoTo))
-        GTEST_SKIP() << "the go-to state is registered: routing to it is covered above";
+    // The go-to state's class is taken out of the factory for this test and put back after it.
+    struct Unregistered {
+        Unregistered() { game::AnimStateFactory::Register(game::E_AnimStateKind::GoTo, nullptr); }
+        ~Unregistered() { game::AnimStateFactory::Register<game::AnimStateGoTo>(game::E_AnimStateKind::GoTo); }
+    } unregistered;
     ry::LogCapture capture;
     ry::GameObject* o = MakeCharacter(game::E_AnimFSMTypes::Swordsman);
+    EXPECT_TRUE(capture.Contains("no state class registered for AnimStateGoTo"));
     auto* c = o->GetComponent<game::AnimComponent>();
+    const int inUse = ActionFactory::InUseCount();
     c->HandleAction(ActionFactory::Create(T::E_GOTO));
     c->HandleAction(ActionFactory::Create(T::E_GOTO));
     EXPECT_EQ(capture.Count("Fighter: AnimFSMEnemySwordsman has no AnimStateGoTo for ActionGoTo"), 1);
+    EXPECT_EQ(ActionFactory::InUseCount(), inUse) << "the dropped go-to actions went back to their pool";
+    rt.StepFrames(2);
 }
 
 }  // namespace
