@@ -54,8 +54,10 @@ Timing of the attack clips
   An attack move's times (HitTime, AttackEndTime) are seconds after the move starts, while its clip
   plays at the speed the animation set gives it. The strike of each clip is therefore keyed at
   HitTime x speed in clip time, so on screen it lands at HitTime; every clip is at least
-  AttackEndTime long and ends STRIKE_RECOVERY after the strike. The move table below repeats the
-  game's values; the content check test compares both and fails on any drift.
+  AttackEndTime long and ends STRIKE_RECOVERY after the strike. The move tables below repeat the
+  game's values (AnimSetPlayer and the enemy sets); the content check test
+  (tests/game/anim/AnimContentTest.cpp) fails when they drift apart: every move's HitTime must lie
+  before its AttackEndTime, that within its clip, and the clip must key its strike at HitTime x speed.
 """
 
 import json
