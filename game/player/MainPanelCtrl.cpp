@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/agent/Agent.h"
 #include "game/player/Player.h"
+#include "game/progress/CoinManager.h"
 
 namespace game {
 
@@ -92,17 +93,22 @@ void MainPanelCtrl::OnUpdate() {
 
 void MainPanelCtrl::ShowCoinsAndHealth() {
     const Player* player = Player::Instance();
-    if (!player)
-        return;
     if (ry::Text* coins = curCoin.Get()) {
-        if (!m_CoinTextSet || player->coin != m_ShownCoins) {
-            char digits[16];
-            const auto end = std::to_chars(digits, digits + sizeof(digits), player->coin).ptr;
-            coins->SetText(std::string_view(digits, static_cast<size_t>(end - digits)));
-            m_ShownCoins = player->coin;
-            m_CoinTextSet = true;
+        // The balance kills pay into; a level run without the coin manager shows the hero's own count.
+        const CoinManager* bank = CoinManager::Instance();
+        if (bank || player) {
+            const int balance = bank ? bank->Coins() : player->coin;
+            if (!m_CoinTextSet || balance != m_ShownCoins) {
+                char digits[16];
+                const auto end = std::to_chars(digits, digits + sizeof(digits), balance).ptr;
+                coins->SetText(std::string_view(digits, static_cast<size_t>(end - digits)));
+                m_ShownCoins = balance;
+                m_CoinTextSet = true;
+            }
         }
     }
+    if (!player)
+        return;
     if (ry::Slider* bar = playerHPBar.Get()) {
         if (const Agent* hero = player->Owner.Get()) {
             const BlackBoard& bb = hero->BlackBoard;

@@ -10,6 +10,9 @@
 //   PlayerBgPanel  child 1 the coin text, child 2 the health slider
 //   BloodPanel     the blood-splatter images, each with a BloodFadeOut
 //
+// Every frame it shows the coin balance of CoinManager (the hero's own `coin` when a scene has no coin
+// manager) and the hero's health over its maximum.
+//
 // The hit counter reads like a number: leading zeros are hidden, zeros inside it are shown
 // (10 shows "10", 105 shows "105"). It has three digits; from 1000 hits on it stays at 999.
 #pragma once
@@ -78,7 +81,7 @@ public:
     ry::Image* UnitsDigit() const { return ge.Get(); }
     ry::Image* HitLabel() const { return text.Get(); }
     ry::Image* SkillImage() const { return skill.Get(); }
-    ry::Text* CoinText() const { return curCoin.Get(); }
+    ry::Text* CoinText() const { return curCoin.Get(); }  // CoinManager's balance (the hero's coin without one)
     ry::Slider* HealthBar() const { return playerHPBar.Get(); }
     ry::Transform* ProgressRow() const { return ComboProgressPanel.Get(); }
     int ProgressIconCount() const;  // icons in the row, not counting those being destroyed

@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -21,6 +22,7 @@
 #include "game/effects/BloodFadeOut.h"
 #include "game/player/MainPanelCtrl.h"
 #include "game/player/Player.h"
+#include "game/progress/CoinManager.h"
 
 using game::E_AttackType;
 using game::MainPanelCtrl;
@@ -243,4 +245,16 @@ TEST(HudWiring, MissingPanelsSkipTheirPartAndNothingBreaks) {
     EXPECT_EQ(nullptr, hud->UnitsDigit());
     EXPECT_EQ(0, hud->ProgressIconCount());
     EXPECT_TRUE(log.Contains("field 'comboNum' lacks 10 of its 10 pictures"));
+}
+
+TEST_F(HudScene, CoinsShowTheBalanceKillsPayInto) {
+    ry::Prefs::DeleteKey(game::CoinManager::PPK_COINS);
+    auto* bank = rt.CreateGameObject("Coins")->AddComponent<game::CoinManager>();
+    player->coin = 3;  // the hero's own count gives way to the balance
+    rt.Step(kFrame);
+    EXPECT_EQ("0", hud->CoinText()->GetText());
+    bank->AddCoins(15);
+    rt.Step(kFrame);
+    EXPECT_EQ("15", hud->CoinText()->GetText());
+    ry::Prefs::DeleteKey(game::CoinManager::PPK_COINS);
 }
