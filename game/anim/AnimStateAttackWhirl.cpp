@@ -63,7 +63,9 @@ void AnimStateAttackWhirl::Initialize(const ActionRef& action) {
     m_ClipLength = AnimStateMath::ClipLength(*AnimEngine, m_Clip);
     TimeToEndState = now + kStateEnds * m_ClipLength;
     NoHitTimer = now + kSpinSoundEvery;
-    Owner->PlayLoopSound(Owner->BerserkSound(), 1.0f, m_ClipLength - 1.0f, 0.5f, 0.9f);
+    // A fighter without berserk sounds whirls silently (the loop would have no clip to play).
+    if (const ry::AudioClip* berserk = Owner->BerserkSound())
+        Owner->PlayLoopSound(berserk, 1.0f, m_ClipLength - 1.0f, 0.5f, 0.9f);
     TimeToStartEffect = now + kEffectMargin;
     TimeToEndEffect = now + m_ClipLength - kEffectMargin;
     MaxSpeed = 2.0f;
