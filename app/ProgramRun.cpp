@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/RegisterGameComponents.h"
+#include "game/player/BotPilot.h"
 
 namespace app {
 namespace {
@@ -32,6 +33,28 @@ int Fail(const std::string& reason) {
     return 2;
 }
 
+// What the --bot pilot saw: how the run ended, kills, coins, the hero, ground walked, strikes.
+void AddBotSummary(nlohmann::json& s, ry::Runtime& rt, const std::string& outcome) {
+    const game::BotSummary b = game::BotPilot::Summary(rt);
+    if (outcome != "error") s["outcome"] = b.outcome;
+    s["kills"] = b.kills;
+    s["coins"] = b.coins;
+    if (b.heroFound)
+        s["hero"] = {{"position", {b.heroPosition.x, b.heroPosition.y, b.heroPosition.z}},
+                     {"health", b.heroHealth},
+                     {"max_health", b.heroMaxHealth}};
+    else
+        s["hero"] = nullptr;
+    s["distance_walked"] = b.distanceWalked;
+    nlohmann::json strikes = nlohmann::json::object();
+    for (const auto& [clip, count] : b.strikes) strikes[clip] = count;
+    s["strikes"] = strikes;
+    nlohmann::json combos = nlohmann::json::object();
+    for (const auto& [inputs, count] : b.fullCombos) combos[inputs] = count;
+    s["full_combos"] = combos;
+    s["rolls"] = b.rolls;
+}
+
 bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::string& outcome) {
     nlohmann::json s;
     s["frames"] = rt.GetClock().frameCount;
@@ -39,6 +62,7 @@ bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::str
     s["elapsed"] = ry::Time::TimeSinceLevelLoad();
     s["log_errors"] = ry::Log::ErrorCount();
     s["outcome"] = outcome;
+    if (options.bot) AddBotSummary(s, rt, outcome);
     std::ofstream out(options.summary);
     if (!out) return false;
     out << s.dump(2) << "\n";
@@ -144,6 +168,7 @@ int RunProgram(const ProgramOptions& options) {
         } else if (!StartInput(options, rt, scene, std::move(replay), error)) {
             failure = error;
         } else {
+            if (options.bot) game::BotPilot::Install(rt);
             RunFrames(options, rt, window.get());
             if (!options.screenshot.empty() && !ry::Renderer::SaveScreenshot(options.screenshot))
                 failure = "cannot write the screenshot '" + options.screenshot + "'";

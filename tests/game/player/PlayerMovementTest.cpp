@@ -48,6 +48,7 @@ TEST_P(PlayerTurn, TurnsTowardsTheStickByTenTimesTheFrameTime) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, PlayerTurn,
     testing::Values(TurnCase{"RightAtATenthOfASecondTurnsAllTheWay", 1.0f, 0.0f, 0.1f, 0.0f, 90.0f},
+                    TurnCase{"ALongerFrameStillStopsAtTheStick", 1.0f, 0.0f, 0.25f, 0.0f, 90.0f},
                     TurnCase{"RightAtTwoHundredthsTurnsEighteenDegrees", 1.0f, 0.0f, 0.02f, 0.0f, 18.0f},
                     TurnCase{"LeftTakesTheShortWay", -1.0f, 0.0f, 0.02f, 0.0f, 342.0f},
                     TurnCase{"BackFromNinetyGoesOnClockwise", 0.0f, -1.0f, 0.02f, 90.0f, 108.0f},

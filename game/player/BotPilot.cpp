@@ -1,0 +1,352 @@
+#include "game/player/BotPilot.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/prefs/Prefs.h"
+#include "game/agent/Agent.h"
+#include "game/anim/AnimSetPlayer.h"
+#include "game/level/SpawnZone.h"
+#include "game/progress/CoinManager.h"
+
+namespace game {
+
+namespace {
+
+enum KeyIndex { kW = 0, kS = 1, kA = 2, kD = 3, kJ = 4, kK = 5, kRoll = 6, kKeyCount = 7 };
+constexpr int kKeyCodes[kKeyCount] = {'w', 's', 'a', 'd', 'j', 'k', ' '};
+
+// The input sequences of the combo table, in its order.
+constexpr const char* kComboInputs[BotPilot::kComboKinds] = {"XXXXX", "OOOXX", "OOXOO", "XOOXX", "XXOXX", "OXOXO"};
+
+constexpr float kEngageDistance = 3.5f;     // close enough to start striking (the strike closes in)
+constexpr float kDisengageDistance = 4.5f;  // far enough to walk again (targets are chosen within 5)
+constexpr float kFacingTolerance = 25.0f;   // degrees off the target at which a combo may start
+constexpr int kRescanFrames = 30;           // how often new enemies are looked for
+constexpr int kStuckCheckFrames = 60;       // walking this long without getting 0.3 closer: sidestep
+constexpr float kStuckProgress = 0.3f;
+constexpr int kSidestepFrames = 30;
+constexpr int kEvadeTurnFrames = 12;  // turning away before the roll
+constexpr int kEvadeFrames = 45;
+constexpr int kFinishFrames = 60;      // the last deaths play out before the run ends
+constexpr float kTeleportStep = 3.0f;  // a jump this long in one frame is not walking
+
+// The walking directions two direction buttons settle at (the second button of a pair wins over
+// the first: W then D settles at 60 degrees), and the buttons for each.
+struct Heading {
+    float yaw;
+    bool w, s, a, d;
+};
+constexpr Heading kHeadings[] = {
+    {0.0f, true, false, false, false},   {60.0f, true, false, false, true},   {90.0f, false, false, false, true},
+    {120.0f, false, true, false, true},  {180.0f, false, true, false, false}, {-120.0f, false, true, true, false},
+    {-90.0f, false, false, true, false}, {-60.0f, true, false, true, false},
+};
+
+ry::Vector3 Flat(const ry::Vector3& v) {
+    return ry::Vector3(v.x, 0.0f, v.z);
+}
+
+bool IsPrefix(const std::vector<E_AttackType>& progress, const char* sequence) {
+    if (progress.size() > std::strlen(sequence))
+        return false;
+    for (size_t i = 0; i < progress.size(); ++i)
+        if ((progress[i] == E_AttackType::X ? 'X' : 'O') != sequence[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+BotPilot& BotPilot::Install(ry::Runtime& rt) {
+    rt.GetSubsystem<ry::InputSystem>();
+    return rt.GetSubsystem<BotPilot>();
+}
+
+BotSummary BotPilot::Summary(ry::Runtime& rt) {
+    if (const BotPilot* pilot = rt.FindSubsystem<BotPilot>())
+        return pilot->Report();
+    BotSummary none;
+    none.outcome = "no_bot";
+    return none;
+}
+
+BotSummary BotPilot::Report() const {
+    BotSummary s = m_Summary;
+    for (int i = 0; i < Player::kMoveCount; ++i)
+        if (m_Strikes[static_cast<size_t>(i)] > 0)
+            s.strikes.emplace_back(std::string(AnimSetPlayer::AttackClipName(i)), m_Strikes[static_cast<size_t>(i)]);
+    for (int k = 0; k < kComboKinds; ++k)
+        s.fullCombos.emplace_back(kComboInputs[k], m_Completed[static_cast<size_t>(k)]);
+    if (const CoinManager* coins = CoinManager::Instance())
+        s.coins = coins->Coins();
+    else
+        s.coins = ry::Prefs::GetInt(CoinManager::PPK_COINS, 0);
+    return s;
+}
+
+// ---- every frame, before the input layer polls ----
+
+void BotPilot::OnPollInput() {
+    ++m_Frame;
+    ry::Runtime& rt = ry::Runtime::Current();
+    if (m_Frame % kRescanFrames == 1)
+        TrackEnemies(rt);
+    // Enemies seen going down count as kills; those that vanished while up do not.
+    for (auto it = m_Enemies.begin(); it != m_Enemies.end();) {
+        const Agent* e = it->Get();
+        if (!e) {
+            it = m_Enemies.erase(it);
+        } else if (e->BlackBoard.Health <= 0.0f) {
+            ++m_Summary.kills;
+            it = m_Enemies.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    Player* player = Player::Instance();
+    if (player != m_Player.Get()) {
+        m_Player = ry::Ref<Player>(player);
+        m_StrikeBase = player ? player->StrikesIssued() : std::array<int, Player::kMoveCount>{};
+        m_HasLastPosition = false;
+        m_LastHealth = -1.0f;
+        m_LastProgress = 0;
+    }
+    Agent* hero = player ? player->Agent() : nullptr;
+    std::fill(std::begin(m_Keys), std::end(m_Keys), false);
+    m_StickX = m_StickY = 0.0f;
+    if (!hero) {
+        Apply();
+        return;
+    }
+    CountStrikes(*player);
+
+    const ry::Vector3 position = hero->Position();
+    if (m_HasLastPosition) {
+        const float step = ry::Math::Magnitude(Flat(position - m_LastPosition));
+        if (step < kTeleportStep)
+            m_Summary.distanceWalked += step;
+    }
+    m_LastPosition = position;
+    m_HasLastPosition = true;
+    m_Summary.heroFound = true;
+    m_Summary.heroPosition = position;
+    m_Summary.heroHealth = hero->BlackBoard.Health;
+    m_Summary.heroMaxHealth = static_cast<float>(hero->BlackBoard.MaxHealth);
+
+    if (m_Mode == Mode::Finished) {
+        if (m_FinishFrames > 0 && --m_FinishFrames == 0)
+            rt.RequestQuit(0);
+        Apply();
+        return;
+    }
+    if (!hero->IsAlive()) {
+        m_Summary.outcome = "hero_died";
+        m_Mode = Mode::Finished;
+        m_FinishFrames = 2 * kFinishFrames;
+        Apply();
+        return;
+    }
+
+    // The HUD's combo icons: a row of five is a full combo.
+    const std::vector<E_AttackType>& progress = player->ComboProgress();
+    if (progress.size() == 5 && m_LastProgress != 5)
+        for (int k = 0; k < kComboKinds; ++k)
+            if (IsPrefix(progress, kComboInputs[k])) {
+                ++m_Completed[static_cast<size_t>(k)];
+                break;
+            }
+    m_LastProgress = progress.size();
+
+    // The health bar went down: get out of the way.
+    const float health = hero->BlackBoard.Health;
+    if (m_Mode == Mode::Fight && m_LastHealth >= 0.0f && health < m_LastHealth) {
+        m_Mode = Mode::Evade;
+        m_ModeFrames = 0;
+    }
+    m_LastHealth = health;
+
+    Agent* target = NearestEnemy(position);
+    if (m_Mode == Mode::Evade) {
+        ++m_ModeFrames;
+        ry::Vector3 away = target ? Flat(position - target->Position()) : -Flat(hero->Forward());
+        away = ry::Math::Normalized(away);
+        m_StickX = away.x;
+        m_StickY = away.z;
+        if (m_ModeFrames == kEvadeTurnFrames)
+            ++m_Summary.rolls;
+        m_Keys[kRoll] = m_ModeFrames >= kEvadeTurnFrames && m_ModeFrames < kEvadeTurnFrames + 3;
+        if (m_ModeFrames >= kEvadeFrames)
+            m_Mode = Mode::Fight;
+        Apply();
+        return;
+    }
+
+    if (!target) {
+        ry::Vector3 zone;
+        if (NextSpawnZone(position, zone)) {
+            Steer(position, zone, true);
+        } else {
+            m_Summary.outcome = "cleared";
+            m_Mode = Mode::Finished;
+            m_FinishFrames = kFinishFrames;
+        }
+        Apply();
+        return;
+    }
+
+    const float distance = ry::Math::Magnitude(Flat(target->Position() - position));
+    m_Engaged = m_Engaged ? distance <= kDisengageDistance : distance <= kEngageDistance;
+    if (!m_Engaged) {
+        Steer(position, target->Position(), true);
+        Apply();
+        return;
+    }
+    m_StuckFrames = 0;
+    Steer(position, target->Position(), false);
+    const bool midCombo = !progress.empty() && progress.size() < 5;
+    const float off = ry::Math::Angle(Flat(hero->Forward()), Flat(target->Position() - position));
+    if (midCombo || off <= kFacingTolerance)
+        m_Keys[NextComboInput(*player) == 'k' ? kK : kJ] = true;
+    Apply();
+}
+
+// ---- what the bot sees ----
+
+void BotPilot::TrackEnemies(ry::Runtime& rt) {
+    for (ry::GameObject* o : rt.Objects()) {
+        if (o->IsDestroyed() || !o->ActiveInHierarchy())
+            continue;
+        Agent* agent = o->GetComponent<Agent>();
+        if (!agent || o->GetComponent<Player>() || !agent->IsAlive())
+            continue;
+        bool known = false;
+        for (const ry::Ref<Agent>& e : m_Enemies)
+            if (e.Get() == agent) {
+                known = true;
+                break;
+            }
+        if (!known)
+            m_Enemies.push_back(ry::Ref<Agent>(agent));
+    }
+}
+
+void BotPilot::CountStrikes(const Player& player) {
+    const std::array<int, Player::kMoveCount>& now = player.StrikesIssued();
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i] > m_StrikeBase[i])
+            m_Strikes[i] += now[i] - m_StrikeBase[i];
+        m_StrikeBase[i] = now[i];
+    }
+}
+
+Agent* BotPilot::NearestEnemy(const ry::Vector3& from) const {
+    Agent* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const ry::Ref<Agent>& ref : m_Enemies) {
+        Agent* e = ref.Get();
+        if (!e || !e->IsAlive())
+            continue;
+        const float d = ry::Math::SqrMagnitude(Flat(e->Position() - from));
+        if (!best || d < bestDistance) {
+            best = e;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool BotPilot::NextSpawnZone(const ry::Vector3& from, ry::Vector3& where) const {
+    bool found = false;
+    float bestDistance = 0.0f;
+    for (ry::GameObject* o : ry::Runtime::Current().Objects()) {
+        if (o->IsDestroyed() || !o->ActiveInHierarchy())
+            continue;
+        const SpawnZone* zone = o->GetComponent<SpawnZone>();
+        if (!zone || zone->State != SpawnZone::E_State::E_WAITING_FOR_START)
+            continue;
+        const ry::Vector3 p = o->GetTransform().Position();
+        const float d = ry::Math::SqrMagnitude(Flat(p - from));
+        if (!found || d < bestDistance) {
+            found = true;
+            bestDistance = d;
+            where = p;
+        }
+    }
+    return found;
+}
+
+// ---- what the bot does ----
+
+void BotPilot::Steer(const ry::Vector3& heroPosition, const ry::Vector3& goal, bool walk) {
+    const ry::Vector3 toGoal = Flat(goal - heroPosition);
+    const ry::Vector3 dir = ry::Math::Normalized(toGoal);
+    m_StickX = dir.x;
+    m_StickY = dir.z;
+    if (!walk)
+        return;
+
+    // Walking without getting closer (a wall, a body in the way): step aside for a moment.
+    const float distance = ry::Math::Magnitude(toGoal);
+    if (m_StuckFrames == 0)
+        m_StuckDistance = distance;  // a new stretch of walking starts its check here
+    if (m_SidestepFrames == 0 && ++m_StuckFrames >= kStuckCheckFrames) {
+        if (m_StuckDistance - distance < kStuckProgress) {
+            m_SidestepFrames = kSidestepFrames;
+            m_SidestepSign = -m_SidestepSign;
+        }
+        m_StuckFrames = 1;
+        m_StuckDistance = distance;
+    }
+    float yaw = ry::Math::Yaw(dir);
+    if (m_SidestepFrames > 0) {
+        --m_SidestepFrames;
+        yaw += 90.0f * m_SidestepSign;
+        m_StuckDistance = distance;
+    }
+    const Heading* best = &kHeadings[0];
+    for (const Heading& h : kHeadings)
+        if (std::fabs(ry::Math::DeltaAngle(yaw, h.yaw)) < std::fabs(ry::Math::DeltaAngle(yaw, best->yaw)))
+            best = &h;
+    m_Keys[kW] = best->w;
+    m_Keys[kS] = best->s;
+    m_Keys[kA] = best->a;
+    m_Keys[kD] = best->d;
+}
+
+int BotPilot::NextComboInput(const Player& player) {
+    const std::vector<E_AttackType>& progress = player.ComboProgress();
+    const size_t n = progress.size();
+    if (n == 0 || n >= 5) {
+        // A fresh combo: the kind played least so far, in table order.
+        int kind = 0;
+        for (int k = 1; k < kComboKinds; ++k)
+            if (m_Completed[static_cast<size_t>(k)] < m_Completed[static_cast<size_t>(kind)])
+                kind = k;
+        m_CurrentCombo = kind;
+        return kComboInputs[kind][0] == 'X' ? 'j' : 'k';
+    }
+    // Mid-combo: go on with the planned kind, or with whichever kind the icons so far belong to.
+    if (!IsPrefix(progress, kComboInputs[m_CurrentCombo]))
+        for (int k = 0; k < kComboKinds; ++k)
+            if (IsPrefix(progress, kComboInputs[k])) {
+                m_CurrentCombo = k;
+                break;
+            }
+    return kComboInputs[m_CurrentCombo][n] == 'X' ? 'j' : 'k';
+}
+
+void BotPilot::Apply() {
+    for (int i = 0; i < kKeyCount; ++i)
+        ry::Input::SetVirtualKey(kKeyCodes[i], m_Keys[i]);
+    ry::Input::SetVirtualAxis(ry::Axis::Horizontal, m_StickX);
+    ry::Input::SetVirtualAxis(ry::Axis::Vertical, m_StickY);
+}
+
+}  // namespace game
