@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The Sandbox under a virtual display: after a bot fight of 900 frames (with at least one kill) the
+# screenshot shows the fighting HUD over the scene: the hero's panel with its dark plate, gold rim,
+# red health bar and coin, at the top left, and the fight itself (figures on the ground) around the
+# middle of the picture.
+#   $1: the program, $2: the source directory
+set -u
+bin="$1"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "SKIP: xvfb-run is not installed (apt-get install xvfb xauth); no screenshot check"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --scene Sandbox --bot --frames 900 --seed 7 \
+  --screenshot "$work/shot.png" --summary "$work/summary.json" --profile "$work/profile" >"$work/log" 2>&1 \
+  || fail "the Sandbox run failed: $(tail -n 5 "$work/log")"
+[ -s "$work/shot.png" ] || fail "no screenshot written"
+
+python3 - "$work/shot.png" "$work/summary.json" <<'PY' || exit 1
+import json, struct, sys, zlib
+
+def read_png(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, width, height, bpp = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError("unexpected PNG format: depth %d, colour type %d" % (depth, colour))
+            bpp = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, prev, i = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = prev[x]
+            c = prev[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + ((a + b) >> 1)) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, bpp, rows
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+width, height, bpp, rows = read_png(sys.argv[1])
+if (width, height) != (1280, 720):
+    fail("screenshot is %dx%d, want 1280x720" % (width, height))
+
+def pixel(x, y):
+    r = rows[y]
+    return r[x * bpp], r[x * bpp + 1], r[x * bpp + 2]
+
+def count(x0, y0, x1, y1, test, step=2):
+    return sum(1 for y in range(y0, y1, step) for x in range(x0, x1, step) if test(*pixel(x, y)))
+
+# Colour families of the HUD's hero panel (sprites from tools/make_sprites.py).
+plate = lambda r, g, b: r < 80 and g < 90 and b < 90 and abs(g - b) < 20  # dark slate plate
+rim = lambda r, g, b: r > 170 and g > 130 and b < 130 and r > b + 60     # gold rim and coin
+health = lambda r, g, b: r > 140 and g < 100 and b < 100 and r > 2 * g     # red health fill
+
+# The panel sits 16 px from the top-left corner, 372 x 100 at the reference 1280 x 720.
+panel = (16, 16, 388, 116)
+samples = ((panel[2] - panel[0]) // 2) * ((panel[3] - panel[1]) // 2)
+found = {name: count(*panel, test) for name, test in (("plate", plate), ("rim", rim), ("health", health))}
+if found["plate"] < samples * 0.15:
+    fail("top-left corner lacks the HUD plate: %r of %d samples" % (found, samples))
+if found["rim"] < 100:
+    fail("top-left corner lacks the gold rim and coin: %r" % found)
+if found["health"] < 150:
+    fail("top-left corner lacks the red health bar: %r" % found)
+# The health bar fills from the left of the strip in the panel's upper half (however hurt the hero is,
+# a living hero's bar starts red).
+bar = count(120, 36, 170, 56, health, step=1)
+if bar < 0.6 * 50 * 20:
+    fail("health bar does not start red (%d of %d pixels)" % (bar, 50 * 20))
+
+# Outside the HUD the scene shows: the corner beyond the panel is not HUD plate, and the middle of
+# the picture (where the camera keeps the hero) is not one flat colour.
+if count(400, 0, 1000, 12, plate) > 50:
+    fail("the HUD plate spreads beyond its panel")
+middle = {}
+for y in range(180, 560, 4):
+    for x in range(400, 880, 4):
+        key = tuple(v // 16 for v in pixel(x, y))
+        middle[key] = middle.get(key, 0) + 1
+dominant = max(middle.values())
+total = sum(middle.values())
+if len(middle) < 12 or dominant > 0.97 * total:
+    fail("the middle of the picture is nearly uniform (%d colour bins, %d of %d in one)" % (len(middle), dominant, total))
+
+summary = json.load(open(sys.argv[2]))
+if summary.get("kills", 0) < 1:
+    fail("the bot made no kill in 900 frames: %r" % summary)
+print("ok: HUD %r, health strip %d px, %d colour bins in the middle, %d kills" % (found, bar, len(middle), summary["kills"]))
+PY
