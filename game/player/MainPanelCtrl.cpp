@@ -143,21 +143,32 @@ void MainPanelCtrl::ShowComboMessage(int totalNum) {
 }
 
 int MainPanelCtrl::ProgressIconCount() const {
-    const ry::Transform* row = ComboProgressPanel.Get();
-    if (!row)
-        return 0;
     int count = 0;
-    for (const ry::Transform* child : row->Children())
-        if (!child->GetGameObject().IsDestroyed())
-            ++count;
+    for (const ry::Ref<ry::GameObject>& icon : m_Icons)
+        if (const ry::GameObject* o = icon.Get())
+            if (o->ActiveSelf() && !o->IsDestroyed())
+                ++count;
     return count;
 }
 
-void MainPanelCtrl::AddProgressIcon(int buttonIndex) {
+bool MainPanelCtrl::IsProgressIcon(const ry::GameObject& object) const {
+    for (const ry::Ref<ry::GameObject>& icon : m_Icons)
+        if (icon.Get() == &object)
+            return true;
+    return false;
+}
+
+void MainPanelCtrl::ShowProgressIcon(int slot, int buttonIndex) {
     ry::Transform* row = ComboProgressPanel.Get();
-    ry::GameObject* icon = ry::Instantiate(btnMessageTemplate, row->Position(), row->Rotation(), row);
-    if (!icon)
-        return;
+    // Icons are made once and reused: typing a combo makes no new objects after the first long one.
+    while (static_cast<int>(m_Icons.size()) <= slot) {
+        ry::GameObject* made = ry::Instantiate(btnMessageTemplate, row->Position(), row->Rotation(), row);
+        if (!made)
+            return;
+        m_Icons.push_back(ry::Ref<ry::GameObject>(made));
+    }
+    ry::GameObject* icon = m_Icons[static_cast<size_t>(slot)].Get();
+    icon->SetActive(true);
     if (ry::Image* image = icon->GetComponent<ry::Image>())
         image->SetSprite(SpriteAt(buttonMessage, buttonIndex));
 }
@@ -166,21 +177,27 @@ void MainPanelCtrl::ComboProgressMessage(std::span<const E_AttackType> comboProg
     ry::Transform* row = ComboProgressPanel.Get();
     if (!row)
         return;
+    // The row holds the progress icons only; anything else placed in it goes.
+    std::erase_if(m_Icons, [](const ry::Ref<ry::GameObject>& icon) { return icon.IsEmpty() || icon->IsDestroyed(); });
     for (ry::Transform* child : row->Children())
-        if (!child->GetGameObject().IsDestroyed())
+        if (!child->GetGameObject().IsDestroyed() && !IsProgressIcon(child->GetGameObject()))
             ry::Destroy(&child->GetGameObject());
-    if (comboProgress.empty() || !btnMessageTemplate)
-        return;
 
-    AddProgressIcon(2);
-    for (E_AttackType input : comboProgress) {
-        // The progress holds the two attack inputs only; anything else has no icon.
-        if (input == E_AttackType::X)
-            AddProgressIcon(0);
-        else if (input == E_AttackType::O)
-            AddProgressIcon(1);
+    int shown = 0;
+    if (!comboProgress.empty() && btnMessageTemplate) {
+        ShowProgressIcon(shown++, 2);
+        for (E_AttackType input : comboProgress) {
+            // The progress holds the two attack inputs only; anything else has no icon.
+            if (input == E_AttackType::X)
+                ShowProgressIcon(shown++, 0);
+            else if (input == E_AttackType::O)
+                ShowProgressIcon(shown++, 1);
+        }
+        ShowProgressIcon(shown++, 3);
     }
-    AddProgressIcon(3);
+    for (size_t i = static_cast<size_t>(shown); i < m_Icons.size(); ++i)
+        if (ry::GameObject* icon = m_Icons[i].Get())
+            icon->SetActive(false);
 }
 
 void MainPanelCtrl::SkillShowMessage(int index) {

@@ -20,6 +20,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Sprite.h"
@@ -68,7 +69,8 @@ public:
     // hit taken leaves the last count until the counter's own fade hides it).
     void ShowComboMessage(int totalNum);
     // Redraws the combo-progress row: leading marker, one icon per input, trailing marker; an empty
-    // progress empties the row.
+    // progress empties the row. Icons (copies of "Prefabs/UI/ButtonMessage") are made when the row
+    // first needs them and then reused: those past the current progress are switched off.
     void ComboProgressMessage(std::span<const E_AttackType> comboProgress);
     // Shows skillMessage[index] in the skill picture and switches it on.
     void SkillShowMessage(int index);
@@ -84,7 +86,7 @@ public:
     ry::Text* CoinText() const { return curCoin.Get(); }  // CoinManager's balance (the hero's coin without one)
     ry::Slider* HealthBar() const { return playerHPBar.Get(); }
     ry::Transform* ProgressRow() const { return ComboProgressPanel.Get(); }
-    int ProgressIconCount() const;  // icons in the row, not counting those being destroyed
+    int ProgressIconCount() const;  // icons shown in the row
 
     void OnCreate() override;
     void OnStart() override;
@@ -94,7 +96,8 @@ public:
 private:
     void ShowCoinsAndHealth();
     void ShowDigit(ry::Image* digit, bool shown, int value);
-    void AddProgressIcon(int buttonIndex);
+    void ShowProgressIcon(int slot, int buttonIndex);
+    bool IsProgressIcon(const ry::GameObject& object) const;
     const ry::Sprite* SpriteAt(const std::vector<const ry::Sprite*>& sprites, int index) const;
 
     const ry::Prefab* btnMessageTemplate = nullptr;
@@ -108,6 +111,7 @@ private:
     ry::Ref<ry::Text> curCoin;
     ry::Ref<ry::Slider> playerHPBar;
     ry::Ref<ry::Image> skill;
+    std::vector<ry::Ref<ry::GameObject>> m_Icons;  // the row's icons in order; those past the progress are off
 
     int m_ShownCoins = -1;  // the coin text is rewritten only when the balance changes
     bool m_CoinTextSet = false;

@@ -3,6 +3,7 @@
 // and hides itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,19 +144,35 @@ TEST_F(HudScene, ComboProgressRowHasAMarkerAtEachEndAndAnIconPerInput) {
          {start, o, x, o, x, o, end}},
         {{}, {}},  // cleared progress empties the row
     };
+    int mostIcons = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.progress.size() << " inputs");
         hud->ComboProgressMessage(c.progress);
         EXPECT_EQ(static_cast<int>(c.icons.size()), hud->ProgressIconCount());
-        rt.Step(kFrame);  // the old icons go at the end of the frame
+        rt.Step(kFrame);
         const ry::Transform* row = hud->ProgressRow();
-        ASSERT_EQ(static_cast<int>(c.icons.size()), row->ChildCount());
-        for (int i = 0; i < row->ChildCount(); ++i) {
-            const ry::Image* icon = row->GetChild(i)->GetGameObject().GetComponent<ry::Image>();
-            ASSERT_NE(icon, nullptr);
-            EXPECT_EQ(c.icons[static_cast<size_t>(i)], icon->GetSprite()) << "icon " << i;
+        std::vector<const ry::Image*> shown;
+        for (const ry::Transform* child : row->Children())
+            if (child->GetGameObject().ActiveSelf())
+                shown.push_back(child->GetGameObject().GetComponent<ry::Image>());
+        ASSERT_EQ(c.icons.size(), shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            ASSERT_NE(shown[i], nullptr);
+            EXPECT_EQ(c.icons[i], shown[i]->GetSprite()) << "icon " << i;
         }
+        mostIcons = std::max(mostIcons, static_cast<int>(c.icons.size()));
+        EXPECT_EQ(mostIcons, row->ChildCount()) << "icons are reused, not made again";
     }
+}
+
+TEST_F(HudScene, ComboProgressRowClearsWhateverElseWasPlacedInIt) {
+    ry::Transform* row = hud->ProgressRow();
+    ry::GameObject* stray = rt.CreateGameObject("Stray", row);
+    hud->ComboProgressMessage(std::vector<E_AttackType>{E_AttackType::O});
+    rt.Step(kFrame);
+    EXPECT_EQ(3, row->ChildCount());
+    for (const ry::Transform* child : row->Children())
+        EXPECT_NE(stray, &child->GetGameObject());
 }
 
 TEST_F(HudScene, HealthBarAndCoinsFollowTheHeroEveryFrame) {
