@@ -19,50 +19,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --scene Sandbox --bot --frames 900
   || fail "the Sandbox run failed: $(tail -n 5 "$work/log")"
 [ -s "$work/shot.png" ] || fail "no screenshot written"
 
-python3 - "$work/shot.png" "$work/summary.json" <<'PY' || exit 1
-import json, struct, sys, zlib
-
-def read_png(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG")
-    pos, idat, width, height, bpp = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                raise ValueError("unexpected PNG format: depth %d, colour type %d" % (depth, colour))
-            bpp = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    raw = zlib.decompress(idat)
-    stride = width * bpp
-    rows, prev, i = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + ((a + b) >> 1)) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 255
-        rows.append(bytes(line))
-        prev = line
-    return width, height, bpp, rows
+python3 - "$work/shot.png" "$work/summary.json" "$2/tests/e2e/lib" <<'PY' || exit 1
+import json, sys
+sys.path.insert(0, sys.argv[3])
+from png_image import read_png
 
 def fail(message):
     print("FAIL: " + message)
