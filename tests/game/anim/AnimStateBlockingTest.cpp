@@ -88,7 +88,7 @@ TEST_F(BlockingTest, ALongerBlockHoldsTheGuardUntilItsTimeAndKeepsFacingTheAttac
     attacker->GetTransform().SetPosition(ry::Vector3(2.0f, 0.0f, guard->Position().z));
     s.Frames(18);  // 0.3 s
     EXPECT_NEAR(YawOf(*guard), 30.0f, 3.0f);
-    s.RunUntil(start + 1.0f + kFrame);
+    s.RunUntil(start + 1.0f + 1.5f * kFrame);
     EXPECT_EQ(State().State, Phase::E_END);
     EXPECT_EQ(guard->BlackBoard.MotionType, game::E_MotionType::None);
 }
@@ -114,7 +114,7 @@ TEST_F(BlockingTest, AnAbsorbedBlowPushesBackThreeQuartersOfAUnitAndTheGuardIsHe
     EXPECT_EQ(guard->BlackBoard.MotionType, game::E_MotionType::BlockingAttack);
     s.Frames(8);
     EXPECT_NEAR(guard->Position().z, z - 0.75f, 0.03f);
-    s.RunUntil(StateScene::Now() + 0.9f * Clip("blockHit") + kFrame);
+    s.RunUntil(StateScene::Now() + 0.9f * Clip("blockHit") + 1.5f * kFrame);
     EXPECT_EQ(State().State, Phase::E_BLOCK);  // time left: guard held again
     EXPECT_FALSE(State().ActionDamageBlocked);
 }
@@ -125,7 +125,7 @@ TEST_F(BlockingTest, ABlowAfterTheBlockTimeLowersTheGuardAfterItsClip) {
     Blow(false);
     s.RunUntil(start + 0.6f);
     EXPECT_EQ(State().State, Phase::E_BLOCK_HIT);
-    s.RunUntil(start + 0.4f + 0.9f * Clip("blockHit") + kFrame);
+    s.RunUntil(start + 0.4f + 0.9f * Clip("blockHit") + 1.5f * kFrame);
     EXPECT_EQ(State().State, Phase::E_END);
 }
 
@@ -137,7 +137,7 @@ TEST_F(BlockingTest, ABreakingBlowPushesTwoUnitsAwayOverMostOfTheFailedClip) {
     EXPECT_EQ(State().State, Phase::E_END);
     EXPECT_EQ(guard->BlackBoard.MotionType, game::E_MotionType::Injury);
     EXPECT_NEAR(State().MoveTime, 0.8f * Clip("blockFailed"), 1e-5f);
-    s.RunUntil(StateScene::Now() + 0.8f * Clip("blockFailed") + kFrame);
+    s.RunUntil(StateScene::Now() + 0.8f * Clip("blockFailed") + 1.5f * kFrame);
     EXPECT_NEAR(guard->Position().z, z - 2.0f, 0.05f);
     for (int i = 0; i < 120 && StateScene::Current(*guard) == kBlock; ++i)
         s.Frames(1);

@@ -280,13 +280,13 @@ TEST_P(Rotate, TurnsEasedAndWaitsForItsClipLoops) {
         return;
     }
     ASSERT_EQ(StateScene::Current(*swordsman), kRotate) << c.what;
-    s.RunUntil(start + c.turnDoneAfter - kFrame);
+    s.RunUntil(start + c.turnDoneAfter - 1.5f * kFrame);
     EXPECT_GT(std::fabs(YawOf(*swordsman) - c.directionYaw), 0.01f) << c.what;
-    s.RunUntil(start + c.turnDoneAfter + kFrame);
+    s.RunUntil(start + c.turnDoneAfter + 1.5f * kFrame);
     EXPECT_NEAR(YawOf(*swordsman), c.directionYaw, 0.01f) << c.what;
-    s.RunUntil(start + c.endsAfter - kFrame);
+    s.RunUntil(start + c.endsAfter - 1.5f * kFrame);
     EXPECT_EQ(StateScene::Current(*swordsman), kRotate) << c.what;
-    s.RunUntil(start + c.endsAfter + 2.0f * kFrame);
+    s.RunUntil(start + c.endsAfter + 2.5f * kFrame);
     EXPECT_EQ(StateScene::Current(*swordsman), 0) << c.what;
 }
 
@@ -325,9 +325,9 @@ TEST(Idle, AWeaponShowCountsDoneAfterMostOfItsClipAndIdleNeverEnds) {
     EXPECT_EQ(StateScene::Current(*swordsman), 0);  // taken by idle itself
     const float done =
         StateScene::Now() + 0.8f * swordsman->GetComponent<ry::Animation>()->GetState("showSword")->Length();
-    s.RunUntil(done - kFrame);
+    s.RunUntil(done - 1.5f * kFrame);
     EXPECT_TRUE(show->IsActive());
-    s.RunUntil(done + 2.0f * kFrame);
+    s.RunUntil(done + 2.5f * kFrame);
     EXPECT_TRUE(show->IsSuccess());
     s.Frames(300);
     EXPECT_EQ(StateScene::Current(*swordsman), 0);

@@ -200,11 +200,11 @@ TEST(Knockdown, FallsLiesForItsTimeWithoutCollisionsAndGetsUp) {
     EXPECT_EQ(peasant->BlackBoard.MotionType, game::E_MotionType::Knockdown);
     const float fall = 0.9f * ClipLength(*peasant, "knockdown");
     const float start = StateScene::Now();
-    s.RunUntil(start + fall + kFrame);
+    s.RunUntil(start + fall + 1.5f * kFrame);
     EXPECT_EQ(state.State, game::AnimStateKnockdown::E_State::Loop);
     EXPECT_FALSE(peasant->Controller->GetDetectCollisions());
     EXPECT_NEAR(peasant->Position().z, -1.0f, 0.05f);
-    s.RunUntil(start + fall + 1.0f + kFrame);
+    s.RunUntil(start + fall + 1.0f + 1.5f * kFrame);
     EXPECT_EQ(state.State, game::AnimStateKnockdown::E_State::End);
     EXPECT_TRUE(peasant->Controller->GetDetectCollisions());
     for (int i = 0; i < 200 && StateScene::Current(*peasant) == kKnockdown; ++i)

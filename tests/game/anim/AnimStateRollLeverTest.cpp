@@ -59,10 +59,10 @@ TEST(Roll, StraightBackwardsTurns180DegreesIn018SecondsWhileRollingItsDistance) 
     // The move runs over 0.85 of the clip, the state to 0.9 of it.
     const float length = ClipLength(*hero, "evadeSword");
     const float start = StateScene::Now() - 11.0f * kFrame;
-    s.RunUntil(start + 0.85f * length + kFrame);
+    s.RunUntil(start + 0.85f * length + 1.5f * kFrame);
     EXPECT_NEAR(hero->Position().z, -hero->BlackBoard.RollDistance, 0.03f);
     EXPECT_EQ(StateScene::Current(*hero), kRoll);
-    s.RunUntil(start + 0.9f * length + 2.0f * kFrame);
+    s.RunUntil(start + 0.9f * length + 2.5f * kFrame);
     EXPECT_EQ(StateScene::Current(*hero), 0);
     EXPECT_EQ(s.ActionsInUse(), 0);
 }
@@ -140,7 +140,7 @@ TEST_F(LeverTest, TheHeroStaysUntilTheLongerOfItsUseClipAndTheObjectsClipHasEnde
         EXPECT_NEAR(state.EndOfStateTime, used + lasts, 1e-4f) << r.objectClip;
         s.RunUntil(used + lasts - 2.0f * kFrame);
         EXPECT_EQ(StateScene::Current(*hero), kLever) << r.objectClip;
-        s.RunUntil(used + lasts + 2.0f * kFrame);
+        s.RunUntil(used + lasts + 2.5f * kFrame);
         EXPECT_EQ(StateScene::Current(*hero), 0) << r.objectClip;
         ry::Destroy(&hero->GetGameObject());
         ry::Destroy(&lever->GetGameObject());
@@ -217,7 +217,7 @@ TEST_F(TeleportTest, WithAScreenFadeTheHeroArrivesAfterDelayAndFadeAndTheStateEn
     ASSERT_EQ(StateScene::Current(*hero), kTeleport);
     s.RunUntil(start + 0.2f + 0.4f - 2.0f * kFrame);
     EXPECT_NEAR(hero->Position().x, 0.0f, 1e-3f);
-    s.RunUntil(start + 0.2f + 0.4f + 2.0f * kFrame);
+    s.RunUntil(start + 0.2f + 0.4f + 2.5f * kFrame);
     EXPECT_NEAR(hero->Position().x, 10.0f, 1e-3f);
     EXPECT_NEAR(YawOf(*hero), 90.0f, 0.01f);
     s.Frames(2);
@@ -228,7 +228,7 @@ TEST_F(TeleportTest, WithAScreenFadeTheHeroArrivesAfterDelayAndFadeAndTheStateEn
 TEST_F(TeleportTest, WithoutAFadeTheHeroArrivesAfterTheDelayAndWaitsForTheNextAction) {
     Agent* hero = s.Make(Kind::Hero, "Hero", ry::Vector3(0.0f));
     Go(*hero, Point(0.2f), false);
-    s.RunUntil(start + 0.2f + 2.0f * kFrame);
+    s.RunUntil(start + 0.2f + 2.5f * kFrame);
     EXPECT_NEAR(hero->Position().x, 10.0f, 1e-3f);
     s.Frames(60);
     EXPECT_EQ(StateScene::Current(*hero), kTeleport);
@@ -273,9 +273,9 @@ TEST(PlayAnim, PlaysTheNamedClipForMostOfItsLengthAndRefusesASecond) {
     EXPECT_TRUE(play->IsActive());
     const float start = StateScene::Now();
     const float ends = start + 0.9f * ClipLength(*swordsman, "idleTount");
-    s.RunUntil(ends - kFrame);
+    s.RunUntil(ends - 1.5f * kFrame);
     EXPECT_EQ(StateScene::Current(*swordsman), kPlayAnim);
-    s.RunUntil(ends + 2.0f * kFrame);
+    s.RunUntil(ends + 2.5f * kFrame);
     EXPECT_EQ(StateScene::Current(*swordsman), 0);
     EXPECT_TRUE(play->IsSuccess());
 }

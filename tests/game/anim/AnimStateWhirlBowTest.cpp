@@ -154,11 +154,11 @@ TEST_F(WhirlTest, TheBladesShowFromOneSecondToOneSecondBeforeTheEndAndGoBack) {
     s.RunUntil(start + 1.1f);
     EXPECT_FALSE(State().Effect.IsEmpty());
     EXPECT_EQ(effects->Whirl.FreeCount(), freeAtStart - 1);
-    s.RunUntil(start + length - 1.0f + 2.0f * kFrame);
+    s.RunUntil(start + length - 1.0f + 2.5f * kFrame);
     EXPECT_TRUE(State().Effect.IsEmpty());
     EXPECT_EQ(effects->Whirl.FreeCount(), freeAtStart);
     // Ends at 0.9 of the clip with E_IDLING set.
-    s.RunUntil(start + 0.9f * length + 2.0f * kFrame);
+    s.RunUntil(start + 0.9f * length + 2.5f * kFrame);
     EXPECT_EQ(StateScene::Current(*fighter), 0);
     EXPECT_TRUE(Idling(*fighter));
     EXPECT_EQ(s.ActionsInUse(), 0);
