@@ -116,6 +116,7 @@ void Player::OnCreate() {
     Owner = ry::Ref<game::Agent>(GetComponent<game::Agent>());
     AnimSet = ry::Ref<AnimSetPlayer>(GetComponent<AnimSetPlayer>());
     m_Anim = ry::Ref<AnimComponent>(GetComponent<AnimComponent>());
+    m_Animation = ry::Ref<ry::Animation>(GetComponent<ry::Animation>());
     if (!Owner)
         ry::Log::Error(GetGameObject().Name() + ": Player needs an Agent on its object");
     if (!AnimSet)
@@ -261,7 +262,7 @@ void Player::ApplyWeaponAwayTimer() {
     game::Agent* owner = Owner.Get();
     if (owner->BlackBoard.WeaponState == E_WeaponState::NotInHands)
         return;
-    if (ry::Animation* anim = m_Anim ? m_Anim->AnimationPlayer : nullptr) {
+    if (ry::Animation* anim = m_Animation.Get()) {
         anim->CrossFade("hideSword", 0.1f);
         anim->CrossFadeQueued("idle", 0.1f);
     }

@@ -27,6 +27,7 @@
 #include "game/player/PlayerControl.h"
 
 namespace ry {
+class Animation;
 class Collider;
 class Transform;
 }  // namespace ry
@@ -164,6 +165,7 @@ private:
     int checkUpgradeSkill = 0;      // skill levels bought ("CheckUpgradeSkill"), added to the attack
 
     ry::Ref<AnimComponent> m_Anim;                  // the hero's animation component (same object)
+    ry::Ref<ry::Animation> m_Animation;             // the hero's animation player (same object)
     std::vector<E_ComboLevel> m_ComboLevelsField;   // designer override of comboLevels (up to six)
     bool m_BackToMenuStarted = false;               // the menu routine runs once per death
     bool m_ReportedGameOver = false;                // "Game Over" is logged once per death

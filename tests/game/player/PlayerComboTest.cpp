@@ -157,6 +157,7 @@ TEST_F(PlayerCombo, TwoAndAHalfSecondsWithoutAButtonEmptyTheProgressAndSheatheTh
     scene.Frames(12);  // 2.6 s
     EXPECT_EQ(Progress(), 0u);
     EXPECT_EQ(scene.agent->BlackBoard.WeaponState, E_WeaponState::NotInHands);
+    EXPECT_TRUE(scene.player->GetComponent<ry::Animation>()->IsPlaying("hideSword"));
     EXPECT_EQ(Press('x').step, 1);
 }
 
