@@ -65,7 +65,7 @@ public:
     Player();
     ~Player() override;
 
-    // ---- public state (fields in the order the game's design gives them) ----
+    // ---- public state ----
     std::array<Combo, kComboCount> playerComboAttacks{};  // filled on the first frame, never changed
     ry::Ref<game::Agent> Owner;                           // the hero's agent (same object)
     bool useMode = true;                      // false while a lever is being used; the lever object sets it back
