@@ -47,8 +47,8 @@ TEST(SandboxScene, LoadsWithTheHeroAmongStandingEnemiesOfEveryKind) {
         EXPECT_FALSE(e->IsPlayer());
         ++kinds[e->EnemyType];
     }
-    for (E_EnemyType kind : {E_EnemyType::SwordsMan, E_EnemyType::Peasant, E_EnemyType::TwoSwordsMan,
-                             E_EnemyType::Bowman})
+    for (E_EnemyType kind :
+         {E_EnemyType::SwordsMan, E_EnemyType::Peasant, E_EnemyType::TwoSwordsMan, E_EnemyType::Bowman})
         EXPECT_GE(kinds[kind], 2) << ry::EnumName(kind);
 
     const ry::GameObject* gameZone = player->currentGameZone.Get();
