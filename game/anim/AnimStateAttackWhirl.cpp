@@ -61,6 +61,7 @@ void AnimStateAttackWhirl::Initialize(const ActionRef& action) {
     const float now = AnimStateMath::Now();
     m_StartTime = now;
     m_ClipLength = AnimStateMath::ClipLength(*AnimEngine, m_Clip);
+    m_ClipSpeed = AnimStateMath::ClipSpeed(*AnimEngine, m_Clip);
     TimeToEndState = now + kStateEnds * m_ClipLength;
     NoHitTimer = now + kSpinSoundEvery;
     // A fighter without berserk sounds whirls silently (the loop would have no clip to play).
@@ -100,7 +101,7 @@ void AnimStateAttackWhirl::Update() {
     Placement->SetRotation(ry::Math::Slerp(StartRotation, FinalRotation, RotationProgress));
 
     // The clip's own time, at the speed it plays.
-    const float clipTime = (now - m_StartTime) * AnimStateMath::ClipSpeed(*AnimEngine, m_Clip);
+    const float clipTime = (now - m_StartTime) * m_ClipSpeed;
     if (MoveOk && clipTime > kMovesFrom * m_ClipLength) {
         bb.Speed = Mathfx::Hermite(bb.Speed, MaxSpeed, bb.SpeedSmooth * dt);
         bb.MoveDir = Owner->Forward();

@@ -43,6 +43,7 @@ private:
     std::string_view m_Clip;
     float m_StartTime = 0.0f;   // level time the whirl started
     float m_ClipLength = 0.0f;  // seconds
+    float m_ClipSpeed = 1.0f;   // the clip's playback speed
 };
 
 }  // namespace game

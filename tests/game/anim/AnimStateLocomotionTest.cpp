@@ -251,6 +251,34 @@ TEST(CombatMove, EndsOnceItHasCoveredMoreThanItsDistanceOrTheTargetIsTooClose) {
     }
 }
 
+TEST(CombatMove, ChasesTheTargetsBearingExponentiallyAndStepsOnlyWithinFortyDegrees) {
+    StateScene s;
+    Agent* swordsman = s.Make(Kind::Swordsman, "Swordsman", ry::Vector3(0.0f));
+    Agent* hero = s.Make(Kind::Hero, "Hero", ry::Vector3(10.0f, 0.0f, 0.0f), -90.0f);
+    swordsman->BlackBoard.DistanceToTarget = 10.0f;
+    ActionHandle<game::ActionCombatMove> move = ActionFactory::Create<game::ActionCombatMove>();
+    move->Target = ry::Ref<Agent>(hero);
+    move->MoveType = game::E_MoveType::Forward;
+    move->DistanceToMove = 100.0f;
+    StateScene::Give(*swordsman, move);
+    const ry::Quaternion goal = ry::Math::LookRotation(ry::Vector3(1.0f, 0.0f, 0.0f));
+    // Each frame turns frame time x RotationSmoothInMove of what is left.
+    const float share = kFrame * swordsman->BlackBoard.RotationSmoothInMove;
+    float left = AnimStateMath::RotationAngle(swordsman->GetTransform().Rotation(), goal);
+    EXPECT_NEAR(left, 90.0f, 1e-3f);
+    for (int frame = 0; frame < 12; ++frame) {
+        s.Frames(1);
+        const float now = AnimStateMath::RotationAngle(swordsman->GetTransform().Rotation(), goal);
+        EXPECT_NEAR(now, left * (1.0f - share), 0.2f) << "frame " << frame;
+        if (now > 40.0f) {
+            EXPECT_NEAR(Horizontal(swordsman->Position()), 0.0f, 1e-4f) << "frame " << frame;
+        }
+        left = now;
+    }
+    EXPECT_LT(left, 40.0f);
+    EXPECT_GT(Horizontal(swordsman->Position()), 0.0f);
+}
+
 // ---- turn on the spot ----
 
 struct RotateCase {
