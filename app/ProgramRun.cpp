@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -17,7 +18,6 @@
 #include "engine/input/InputLog.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/RegisterGameComponents.h"
@@ -36,7 +36,8 @@ int Fail(const std::string& reason) {
 // What the --bot pilot saw: how the run ended, kills, coins, the hero, ground walked, strikes.
 void AddBotSummary(nlohmann::json& s, ry::Runtime& rt, const std::string& outcome) {
     const game::BotSummary b = game::BotPilot::Summary(rt);
-    if (outcome != "error") s["outcome"] = b.outcome;
+    if (outcome != "error")
+        s["outcome"] = b.outcome;
     s["kills"] = b.kills;
     s["coins"] = b.coins;
     if (b.heroFound)
@@ -47,10 +48,12 @@ void AddBotSummary(nlohmann::json& s, ry::Runtime& rt, const std::string& outcom
         s["hero"] = nullptr;
     s["distance_walked"] = b.distanceWalked;
     nlohmann::json strikes = nlohmann::json::object();
-    for (const auto& [clip, count] : b.strikes) strikes[clip] = count;
+    for (const auto& [clip, count] : b.strikes)
+        strikes[clip] = count;
     s["strikes"] = strikes;
     nlohmann::json combos = nlohmann::json::object();
-    for (const auto& [inputs, count] : b.fullCombos) combos[inputs] = count;
+    for (const auto& [inputs, count] : b.fullCombos)
+        combos[inputs] = count;
     s["full_combos"] = combos;
     s["rolls"] = b.rolls;
 }
@@ -62,9 +65,11 @@ bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::str
     s["elapsed"] = ry::Time::TimeSinceLevelLoad();
     s["log_errors"] = ry::Log::ErrorCount();
     s["outcome"] = outcome;
-    if (options.bot) AddBotSummary(s, rt, outcome);
+    if (options.bot)
+        AddBotSummary(s, rt, outcome);
     std::ofstream out(options.summary);
-    if (!out) return false;
+    if (!out)
+        return false;
     out << s.dump(2) << "\n";
     return static_cast<bool>(out);
 }
@@ -72,14 +77,16 @@ bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::str
 bool StartInput(const ProgramOptions& options, ry::Runtime&, const std::string& scene, ry::InputScript replay,
                 std::string& error) {
     ry::InputSystem& input = ry::Input::System();
-    if (!options.replay.empty()) input.StartReplay(std::move(replay));
+    if (!options.replay.empty())
+        input.StartReplay(std::move(replay));
     if (!options.record.empty()) {
         if (!input.StartRecording(options.record, error)) {
             error = "cannot record to '" + options.record + "': " + error;
             return false;
         }
         input.Recorder()->SetMeta("seed", std::to_string(options.seed));
-        if (ry::InputLog::IsValidMetaWord(scene)) input.Recorder()->SetMeta("scene", scene);
+        if (ry::InputLog::IsValidMetaWord(scene))
+            input.Recorder()->SetMeta("scene", scene);
     }
     return true;
 }
@@ -92,9 +99,11 @@ void RunFrames(const ProgramOptions& options, ry::Runtime& rt, const ry::Window*
     const bool replaying = !options.replay.empty();
     auto last = std::chrono::steady_clock::now();
     while (!rt.QuitRequested()) {
-        if (options.frames > 0 && rt.GetClock().frameCount >= options.frames) break;
+        if (options.frames > 0 && rt.GetClock().frameCount >= options.frames)
+            break;
         // A replay ends with its recording, and steps each frame with the recorded frame time.
-        if (replaying && input.IsScriptFinished()) break;
+        if (replaying && input.IsScriptFinished())
+            break;
         float dt = kHeadlessFrameTime;
         if (replaying) {
             dt = input.NextFrameTime(kHeadlessFrameTime);
@@ -106,7 +115,8 @@ void RunFrames(const ProgramOptions& options, ry::Runtime& rt, const ry::Window*
         rt.Step(dt);
         if (pace) {
             const auto spent = std::chrono::steady_clock::now() - last;
-            if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+            if (spent < frameBudget)
+                std::this_thread::sleep_for(frameBudget - spent);
         }
     }
 }
@@ -116,7 +126,8 @@ void RunFrames(const ProgramOptions& options, ry::Runtime& rt, const ry::Window*
 int RunProgram(const ProgramOptions& options) {
     if (!options.logFile.empty() && !ry::Log::SetFile(options.logFile))
         return Fail("cannot write the log file '" + options.logFile + "'");
-    if (!options.content.empty()) ry::Resources::SetContentRoot(options.content);
+    if (!options.content.empty())
+        ry::Resources::SetContentRoot(options.content);
     ry::RegisterEngineComponents();
     game::RegisterGameComponents();
     ry::Random::Seed(options.seed);
@@ -124,27 +135,33 @@ int RunProgram(const ProgramOptions& options) {
     // Saved progress: the chosen profile, else the default one. A profile that cannot be used
     // leaves the game playing with an in-memory store (the reason is logged).
     const std::string profile = options.profile.empty() ? ry::Prefs::DefaultDirectory() : options.profile;
-    if (!profile.empty()) ry::Prefs::Open(profile);
+    if (!profile.empty())
+        ry::Prefs::Open(profile);
 
     // A replay starts where its recording started: the same scene and seed unless told otherwise.
     ry::InputScript replay;
     std::string sceneName = options.scene;
     if (!options.replay.empty()) {
         std::string error;
-        if (!ry::InputLog::Read(options.replay, replay, error)) return Fail("cannot replay: " + error);
-        if (sceneName.empty()) sceneName = replay.MetaValue("scene");
+        if (!ry::InputLog::Read(options.replay, replay, error))
+            return Fail("cannot replay: " + error);
+        if (sceneName.empty())
+            sceneName = replay.MetaValue("scene");
         const std::string recordedSeed = replay.MetaValue("seed");
         if (!options.seedGiven && !recordedSeed.empty()) {
             char* end = nullptr;
             const unsigned long long value = std::strtoull(recordedSeed.c_str(), &end, 10);
-            if (!end || *end != '\0') return Fail("cannot replay: the recording's seed '" + recordedSeed + "' is not a number");
+            if (!end || *end != '\0')
+                return Fail("cannot replay: the recording's seed '" + recordedSeed + "' is not a number");
             ry::Random::Seed(value);
         }
     }
     const std::string scene = sceneName.empty() ? ry::SceneManager::NameOfBuildIndex(0) : sceneName;
-    if (scene.empty()) return Fail("the build list content/scenes/index.json names no scene");
+    if (scene.empty())
+        return Fail("the build list content/scenes/index.json names no scene");
     if (options.headless && !options.screenshot.empty())
-        return Fail("--screenshot needs the window: drop --headless (SDL_VIDEODRIVER=offscreen draws without a display)");
+        return Fail(
+            "--screenshot needs the window: drop --headless (SDL_VIDEODRIVER=offscreen draws without a display)");
     int exitCode = 0;
     std::string failure;
     {
@@ -168,7 +185,8 @@ int RunProgram(const ProgramOptions& options) {
         } else if (!StartInput(options, rt, scene, std::move(replay), error)) {
             failure = error;
         } else {
-            if (options.bot) game::BotPilot::Install(rt);
+            if (options.bot)
+                game::BotPilot::Install(rt);
             RunFrames(options, rt, window.get());
             if (!options.screenshot.empty() && !ry::Renderer::SaveScreenshot(options.screenshot))
                 failure = "cannot write the screenshot '" + options.screenshot + "'";
@@ -184,7 +202,8 @@ int RunProgram(const ProgramOptions& options) {
     // The runtime is gone (its objects' last writes included) before the store closes.
     ry::Prefs::Close();
     ry::Log::Flush();
-    if (!failure.empty()) return Fail(failure);
+    if (!failure.empty())
+        return Fail(failure);
     return exitCode;
 }
 

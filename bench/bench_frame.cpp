@@ -23,7 +23,8 @@ class Waiter : public ry::Component {
 public:
     void OnStart() override { StartRoutine(Loop()); }
     ry::Routine Loop() {
-        for (;;) co_await ry::WaitNextFrame();
+        for (;;)
+            co_await ry::WaitNextFrame();
     }
 };
 
@@ -32,18 +33,25 @@ void FrameWith(benchmark::State& state) {
     ry::Log::SetConsole(false);
     ry::Runtime rt;
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) rt.CreateGameObject("o")->AddComponent<T>();
+    for (int i = 0; i < count; ++i)
+        rt.CreateGameObject("o")->AddComponent<T>();
     rt.StepFrames(3);
-    for (auto _ : state) rt.Step(1.0f / 60.0f);
+    for (auto _ : state)
+        rt.Step(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_FrameTickers(benchmark::State& state) { FrameWith<Ticker>(state); }
-void BM_FrameIdleComponents(benchmark::State& state) { FrameWith<Idle>(state); }
-void BM_FrameRoutines(benchmark::State& state) { FrameWith<Waiter>(state); }
+void BM_FrameTickers(benchmark::State& state) {
+    FrameWith<Ticker>(state);
+}
+void BM_FrameIdleComponents(benchmark::State& state) {
+    FrameWith<Idle>(state);
+}
+void BM_FrameRoutines(benchmark::State& state) {
+    FrameWith<Waiter>(state);
+}
 
 }  // namespace
 

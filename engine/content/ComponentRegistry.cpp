@@ -22,7 +22,8 @@ void ComponentRegistry::Add(ComponentType type) {
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
     for (const auto& t : Types())
-        if (t.name == name) return &t;
+        if (t.name == name)
+            return &t;
     return nullptr;
 }
 
@@ -30,21 +31,25 @@ const ComponentType* ComponentRegistry::TypeOf(const Component& c) {
     // The most derived match: a type whose instances are also instances of every other match.
     const ComponentType* best = nullptr;
     for (const auto& t : Types()) {
-        if (t.isTransform && !dynamic_cast<const Transform*>(&c)) continue;
-        if (!t.isInstance(c)) continue;
+        if (t.isTransform && !dynamic_cast<const Transform*>(&c))
+            continue;
+        if (!t.isInstance(c))
+            continue;
         if (!best) {
             best = &t;
             continue;
         }
         // Prefer the type registered by the component itself.
-        if (c.TypeName()[0] != '\0' && t.name == c.TypeName()) best = &t;
+        if (c.TypeName()[0] != '\0' && t.name == c.TypeName())
+            best = &t;
     }
     return best;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> names;
-    for (const auto& t : Types()) names.push_back(t.name);
+    for (const auto& t : Types())
+        names.push_back(t.name);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -31,7 +31,8 @@ public:
         t.name = std::move(name);
         t.create = [](GameObject& owner) -> Component* { return owner.AddComponentAsleep<T>(); };
         t.readFields = [](Component& c, FieldReader& reader) {
-            if constexpr (requires(T& x) { x.Fields(reader); }) static_cast<T&>(c).Fields(reader);
+            if constexpr (requires(T & x) { x.Fields(reader); })
+                static_cast<T&>(c).Fields(reader);
         };
         t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         Add(std::move(t));
@@ -44,7 +45,8 @@ public:
         t.isTransform = true;
         t.createTransform = []() -> std::unique_ptr<Transform> { return std::make_unique<T>(); };
         t.readFields = [](Component& c, FieldReader& reader) {
-            if constexpr (requires(T& x) { x.Fields(reader); }) static_cast<T&>(c).Fields(reader);
+            if constexpr (requires(T & x) { x.Fields(reader); })
+                static_cast<T&>(c).Fields(reader);
         };
         t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         Add(std::move(t));

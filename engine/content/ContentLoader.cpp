@@ -32,8 +32,10 @@ Prefab::~Prefab() = default;
 
 std::string ContentError::Text() const {
     std::string t = file;
-    if (!objectPath.empty()) t += ": object '" + objectPath + "'";
-    if (!field.empty()) t += (objectPath.empty() ? ": field '" : ", field '") + field + "'";
+    if (!objectPath.empty())
+        t += ": object '" + objectPath + "'";
+    if (!field.empty())
+        t += (objectPath.empty() ? ": field '" : ", field '") + field + "'";
     return t + ": " + message;
 }
 
@@ -50,7 +52,8 @@ std::string Demangle(const char* name) {
 
 bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     text = ss.str();
@@ -76,16 +79,20 @@ bool ParseFile(const std::string& file, Json& out, std::vector<ContentError>& er
 // A resource path or scene name: letters, digits, '_', '-', ' ', '.', '/' separated parts, never
 // "..", never absolute. Anything else is refused before it can reach the file system.
 bool IsSafeContentPath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.size() > 200) return false;
+    if (path.empty() || path.front() == '/' || path.size() > 200)
+        return false;
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
+        const std::string_view part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
         for (char c : part)
             if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
                 return false;
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return true;
@@ -93,7 +100,9 @@ bool IsSafeContentPath(std::string_view path) {
 
 }  // namespace
 
-bool Resources::IsSafePath(std::string_view path) { return IsSafeContentPath(path); }
+bool Resources::IsSafePath(std::string_view path) {
+    return IsSafeContentPath(path);
+}
 
 namespace {
 
@@ -105,7 +114,7 @@ struct PendingRef {
     std::string path;
     std::string typeLabel;
     std::shared_ptr<std::vector<GameObject*>> scope;  // roots the path is relative to
-    bool prefabScope = false;        // a prefab's paths start below its root
+    bool prefabScope = false;                         // a prefab's paths start below its root
     std::string file;
     std::string objectPath;
     std::string field;
@@ -165,10 +174,13 @@ public:
 
 bool FieldReader::EnterField(const char* name) {
     const Json& top = m_impl.Top();
-    if (!top.is_object()) return false;
+    if (!top.is_object())
+        return false;
     auto it = top.find(name);
-    if (it == top.end()) return false;
-    if (!m_impl.m_consumed.empty()) m_impl.m_consumed.back().insert(name);
+    if (it == top.end())
+        return false;
+    if (!m_impl.m_consumed.empty())
+        m_impl.m_consumed.back().insert(name);
     m_impl.m_stack.push_back({&*it, name});
     return true;
 }
@@ -178,7 +190,9 @@ void FieldReader::EnterIndex(int index) {
     m_impl.m_stack.push_back({&top[static_cast<size_t>(index)], "[" + std::to_string(index) + "]"});
 }
 
-void FieldReader::LeaveField() { m_impl.m_stack.pop_back(); }
+void FieldReader::LeaveField() {
+    m_impl.m_stack.pop_back();
+}
 
 int FieldReader::ArraySize() {
     const Json& v = m_impl.Top();
@@ -204,7 +218,9 @@ void FieldReader::EndRecord() {
     m_impl.m_consumed.pop_back();
 }
 
-void FieldReader::ReportError(const std::string& message) { m_impl.Error(message); }
+void FieldReader::ReportError(const std::string& message) {
+    m_impl.Error(message);
+}
 
 void FieldReader::Read(bool& v) {
     const Json& j = m_impl.Top();
@@ -258,9 +274,11 @@ void FieldReader::Read(std::string& v) {
 
 namespace {
 bool NumberArray(const Json& j, size_t n, float* out) {
-    if (!j.is_array() || j.size() != n) return false;
+    if (!j.is_array() || j.size() != n)
+        return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
+        if (!j[i].is_number())
+            return false;
         out[i] = j[i].get<float>();
     }
     return true;
@@ -323,7 +341,8 @@ bool FieldReader::ReadEnum(const EnumInfo* info, int& value) {
         return true;
     }
     if (j.is_string() && info) {
-        if (info->ValueOf(j.get<std::string>(), value)) return true;
+        if (info->ValueOf(j.get<std::string>(), value))
+            return true;
         m_impl.Error("'" + j.get<std::string>() + "' is not a member of " + info->typeName);
         return false;
     }
@@ -333,7 +352,8 @@ bool FieldReader::ReadEnum(const EnumInfo* info, int& value) {
 
 void FieldReader::ReadReference(void* slot, RefBinder binder, const char* typeLabel) {
     const Json& j = m_impl.Top();
-    if (j.is_null()) return;  // an explicit empty link
+    if (j.is_null())
+        return;  // an explicit empty link
     if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@') {
         m_impl.Error("expected a reference \"@Path/To/Object\"");
         return;
@@ -353,7 +373,8 @@ void FieldReader::ReadReference(void* slot, RefBinder binder, const char* typeLa
 
 bool FieldReader::ReadResourceName(const char* scheme, std::string& name) {
     const Json& j = m_impl.Top();
-    if (j.is_null()) return false;
+    if (j.is_null())
+        return false;
     const std::string prefix = std::string(scheme) + ":";
     if (!j.is_string() || j.get<std::string>().rfind(prefix, 0) != 0) {
         m_impl.Error("expected \"" + prefix + "name\"");
@@ -388,7 +409,8 @@ struct ObjectBuilder {
 
     bool ReadVec3(const Json& j, Vector3& out) {
         float f[3];
-        if (!NumberArray(j, 3, f)) return false;
+        if (!NumberArray(j, 3, f))
+            return false;
         out = Vector3(f[0], f[1], f[2]);
         return true;
     }
@@ -424,7 +446,8 @@ struct ObjectBuilder {
 
     void ApplyObjectKeys(const Json& j, GameObject& o, const std::string& path) {
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!ObjectKeys().count(it.key())) Error(path, it.key(), "unknown object key");
+            if (!ObjectKeys().count(it.key()))
+                Error(path, it.key(), "unknown object key");
         if (auto it = j.find("name"); it != j.end()) {
             if (it->is_string())
                 o.SetName(it->get<std::string>());
@@ -498,18 +521,22 @@ struct ObjectBuilder {
                         break;
                     }
             }
-            if (!target) target = type->create(o);
+            if (!target)
+                target = type->create(o);
             ReadComponentFields(*type, *target, entry, path, scope, prefabScope);
         }
     }
 
     std::unique_ptr<Transform> TransformFor(const Json& j) {
         auto it = j.find("components");
-        if (it == j.end() || !it->is_array()) return nullptr;
+        if (it == j.end() || !it->is_array())
+            return nullptr;
         for (const Json& entry : *it) {
-            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) continue;
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+                continue;
             const ComponentType* type = ComponentRegistry::Find(entry["type"].get<std::string>());
-            if (type && type->isTransform) return type->createTransform();
+            if (type && type->isTransform)
+                return type->createTransform();
         }
         return nullptr;
     }
@@ -545,21 +572,26 @@ struct ObjectBuilder {
             Scope innerScope = std::make_shared<std::vector<GameObject*>>();
             o = inner.BuildPrefabRoot(prefab->Data().root, parent, innerScope, created);
             --ctx.depth;
-            if (!o) return nullptr;
+            if (!o)
+                return nullptr;
             ApplyObjectKeys(j, *o, path);
-            if (auto c = j.find("components"); c != j.end()) AddComponents(*c, *o, path, scope, prefabScope, true);
+            if (auto c = j.find("components"); c != j.end())
+                AddComponents(*c, *o, path, scope, prefabScope, true);
         } else {
             o = rt.CreateGameObjectWithTransform(name, TransformFor(j), parent, false);
             created.push_back(o);
             ApplyObjectKeys(j, *o, path);
-            if (auto c = j.find("components"); c != j.end()) AddComponents(*c, *o, path, scope, prefabScope, false);
+            if (auto c = j.find("components"); c != j.end())
+                AddComponents(*c, *o, path, scope, prefabScope, false);
         }
-        if (!parent && !prefabScope) scope->push_back(o);
+        if (!parent && !prefabScope)
+            scope->push_back(o);
         if (auto ch = j.find("children"); ch != j.end()) {
             if (!ch->is_array()) {
                 Error(path, "children", "expected an array");
             } else {
-                for (const Json& child : *ch) Build(child, &o->GetTransform(), path, scope, prefabScope, created);
+                for (const Json& child : *ch)
+                    Build(child, &o->GetTransform(), path, scope, prefabScope, created);
             }
         }
         return o;
@@ -572,23 +604,27 @@ struct ObjectBuilder {
             Error("", "", "a prefab must be one object record {...}");
             return nullptr;
         }
-        const std::string name = root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>() : "GameObject";
+        const std::string name =
+            root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>() : "GameObject";
         GameObject* o = nullptr;
         if (root.contains("prefab")) {
             o = Build(root, parent, "", scope, true, created);
-            if (o) scope->push_back(o);
+            if (o)
+                scope->push_back(o);
             return o;
         }
         o = rt.CreateGameObjectWithTransform(name, TransformFor(root), parent, false);
         created.push_back(o);
         scope->push_back(o);
         ApplyObjectKeys(root, *o, name);
-        if (auto c = root.find("components"); c != root.end()) AddComponents(*c, *o, name, scope, true, false);
+        if (auto c = root.find("components"); c != root.end())
+            AddComponents(*c, *o, name, scope, true, false);
         if (auto ch = root.find("children"); ch != root.end()) {
             if (!ch->is_array())
                 Error(name, "children", "expected an array");
             else
-                for (const Json& child : *ch) Build(child, &o->GetTransform(), name, scope, true, created);
+                for (const Json& child : *ch)
+                    Build(child, &o->GetTransform(), name, scope, true, created);
         }
         return o;
     }
@@ -597,14 +633,18 @@ struct ObjectBuilder {
 GameObject* ResolveInScope(const PendingRef& r) {
     const std::string& path = r.path;
     if (r.prefabScope) {
-        if (r.scope->empty()) return nullptr;
+        if (r.scope->empty())
+            return nullptr;
         GameObject* root = r.scope->front();
-        if (path.empty() || path == ".") return root;
-        if (Transform* t = root->GetTransform().Find(path)) return &t->GetGameObject();
+        if (path.empty() || path == ".")
+            return root;
+        if (Transform* t = root->GetTransform().Find(path))
+            return &t->GetGameObject();
         // "@RootName/Child" also names the prefab's own root.
         const size_t slash = path.find('/');
         if (path.substr(0, slash) == root->Name()) {
-            if (slash == std::string::npos) return root;
+            if (slash == std::string::npos)
+                return root;
             if (Transform* t = root->GetTransform().Find(std::string_view(path).substr(slash + 1)))
                 return &t->GetGameObject();
         }
@@ -613,9 +653,12 @@ GameObject* ResolveInScope(const PendingRef& r) {
     const size_t slash = path.find('/');
     const std::string first = path.substr(0, slash);
     for (GameObject* root : *r.scope) {
-        if (root->Name() != first) continue;
-        if (slash == std::string::npos) return root;
-        if (Transform* t = root->GetTransform().Find(std::string_view(path).substr(slash + 1))) return &t->GetGameObject();
+        if (root->Name() != first)
+            continue;
+        if (slash == std::string::npos)
+            return root;
+        if (Transform* t = root->GetTransform().Find(std::string_view(path).substr(slash + 1)))
+            return &t->GetGameObject();
     }
     return nullptr;
 }
@@ -635,10 +678,13 @@ void ResolveRefs(BuildContext& ctx) {
 }
 
 void LogErrors(const std::vector<ContentError>& errors, size_t from) {
-    for (size_t i = from; i < errors.size(); ++i) Log::Error("CONTENT: " + errors[i].Text());
+    for (size_t i = from; i < errors.size(); ++i)
+        Log::Error("CONTENT: " + errors[i].Text());
 }
 
-std::string SceneFile(const std::string& name) { return Resources::PathInContent("scenes/" + name + ".json"); }
+std::string SceneFile(const std::string& name) {
+    return Resources::PathInContent("scenes/" + name + ".json");
+}
 
 bool BuildScene(const Json& scene, const std::string& file, std::vector<ContentError>& errors) {
     Runtime& rt = Runtime::Current();
@@ -651,21 +697,25 @@ bool BuildScene(const Json& scene, const std::string& file, std::vector<ContentE
         return false;
     }
     for (auto it = scene.begin(); it != scene.end(); ++it)
-        if (it.key() != "objects" && it.key() != "name") errors.push_back({file, "", it.key(), "unknown scene key"});
+        if (it.key() != "objects" && it.key() != "name")
+            errors.push_back({file, "", it.key(), "unknown scene key"});
     ObjectBuilder builder{ctx, rt, file};
     Scope scope = std::make_shared<std::vector<GameObject*>>();
     std::vector<GameObject*> created;
     std::vector<GameObject*> roots;
     for (const Json& obj : scene["objects"]) {
-        if (GameObject* o = builder.Build(obj, nullptr, "", scope, false, created)) roots.push_back(o);
+        if (GameObject* o = builder.Build(obj, nullptr, "", scope, false, created))
+            roots.push_back(o);
     }
     ResolveRefs(ctx);
     if (errors.size() > before) {
         LogErrors(errors, before);
-        for (GameObject* r : roots) rt.DestroyUnwokenTree(r);
+        for (GameObject* r : roots)
+            rt.DestroyUnwokenTree(r);
         return false;
     }
-    for (GameObject* r : roots) rt.WakeTree(*r);
+    for (GameObject* r : roots)
+        rt.WakeTree(*r);
     return true;
 }
 
@@ -689,11 +739,13 @@ bool ContentLoader::LoadScene(const std::string& name, std::vector<ContentError>
 
 bool ContentLoader::ValidateFile(const std::string& file, std::vector<ContentError>& errors) {
     Json j;
-    if (!ParseFile(file, j, errors)) return false;
+    if (!ParseFile(file, j, errors))
+        return false;
     // Build it for real in a scratch runtime when none is running, so every check applies.
     const bool ownRuntime = !Runtime::HasCurrent();
     std::unique_ptr<Runtime> scratch;
-    if (ownRuntime) scratch = std::make_unique<Runtime>();
+    if (ownRuntime)
+        scratch = std::make_unique<Runtime>();
     const size_t before = errors.size();
     if (j.is_object() && j.contains("objects")) {
         BuildContext ctx;
@@ -702,9 +754,11 @@ bool ContentLoader::ValidateFile(const std::string& file, std::vector<ContentErr
         Scope scope = std::make_shared<std::vector<GameObject*>>();
         std::vector<GameObject*> created, roots;
         for (const Json& obj : j["objects"])
-            if (GameObject* o = builder.Build(obj, nullptr, "", scope, false, created)) roots.push_back(o);
+            if (GameObject* o = builder.Build(obj, nullptr, "", scope, false, created))
+                roots.push_back(o);
         ResolveRefs(ctx);
-        for (GameObject* r : roots) Runtime::Current().DestroyUnwokenTree(r);
+        for (GameObject* r : roots)
+            Runtime::Current().DestroyUnwokenTree(r);
     } else {
         BuildContext ctx;
         ctx.errors = &errors;
@@ -713,7 +767,8 @@ bool ContentLoader::ValidateFile(const std::string& file, std::vector<ContentErr
         std::vector<GameObject*> created;
         GameObject* root = builder.BuildPrefabRoot(j, nullptr, scope, created);
         ResolveRefs(ctx);
-        if (root) Runtime::Current().DestroyUnwokenTree(root);
+        if (root)
+            Runtime::Current().DestroyUnwokenTree(root);
     }
     return errors.size() == before;
 }
@@ -734,13 +789,17 @@ GameObject* ContentLoader::InstantiatePrefab(const Prefab& prefab, const Vector3
     if (errors.size() > before || !root) {
         LogErrors(errors, before);
         Log::Error("CONTENT: cannot instantiate '" + prefab.Path() + "'");
-        if (root) rt.DestroyUnwokenTree(root);
+        if (root)
+            rt.DestroyUnwokenTree(root);
         return nullptr;
     }
     // The template's own pose is the local pose under the parent unless a world pose is given.
-    if (parent) root->GetTransform().SetParent(parent, false);
-    if (position) root->GetTransform().SetPosition(*position);
-    if (rotation) root->GetTransform().SetRotation(*rotation);
+    if (parent)
+        root->GetTransform().SetParent(parent, false);
+    if (position)
+        root->GetTransform().SetPosition(*position);
+    if (rotation)
+        root->GetTransform().SetRotation(*rotation);
     rt.WakeTree(*root);
     return root;
 }
@@ -756,7 +815,8 @@ GameObject* ContentLoader::InstantiateText(const std::string& jsonText, const st
         return nullptr;
     }
     if (j.is_object() && j.contains("objects")) {
-        if (!BuildScene(j, fileLabel, errors)) return nullptr;
+        if (!BuildScene(j, fileLabel, errors))
+            return nullptr;
         const auto& objects = Runtime::Current().Objects();
         return objects.empty() ? nullptr : objects.back();
     }
@@ -786,9 +846,11 @@ ResourceCache& Cache() {
 
 const Prefab* Resources::Load(const std::string& path) {
     ResourceCache& c = Cache();
-    if (auto it = c.prefabs.find(path); it != c.prefabs.end()) return it->second.get();
+    if (auto it = c.prefabs.find(path); it != c.prefabs.end())
+        return it->second.get();
     if (!IsSafeContentPath(path)) {
-        if (c.missingLogged.insert(path).second) Log::Error("CONTENT: bad resource path '" + path + "'");
+        if (c.missingLogged.insert(path).second)
+            Log::Error("CONTENT: bad resource path '" + path + "'");
         return nullptr;
     }
     const std::string file = PathInContent("prefabs/" + path + ".json");
@@ -810,7 +872,8 @@ const Prefab* Resources::Load(const std::string& path) {
 }
 
 bool Resources::Exists(const std::string& path) {
-    if (!IsSafeContentPath(path)) return false;
+    if (!IsSafeContentPath(path))
+        return false;
     std::ifstream in(PathInContent("prefabs/" + path + ".json"));
     return static_cast<bool>(in);
 }
@@ -821,8 +884,12 @@ void Resources::SetContentRoot(const std::string& root) {
     SceneManager::ReloadBuildList();
 }
 
-const std::string& Resources::ContentRoot() { return Cache().root; }
-std::string Resources::PathInContent(const std::string& relative) { return Cache().root + "/" + relative; }
+const std::string& Resources::ContentRoot() {
+    return Cache().root;
+}
+std::string Resources::PathInContent(const std::string& relative) {
+    return Cache().root + "/" + relative;
+}
 
 void Resources::ClearCache() {
     Cache().prefabs.clear();

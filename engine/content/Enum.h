@@ -19,7 +19,8 @@ struct EnumInfo {
 
     std::string_view NameOf(int value) const {
         for (const auto& m : members)
-            if (m.first == value) return m.second;
+            if (m.first == value)
+                return m.second;
         return {};
     }
     bool ValueOf(std::string_view name, int& value) const {
@@ -48,18 +49,18 @@ std::string_view EnumName(E value) {
 #define RY_ENUM_PAIR_HELPER(E) std::pair<E, std::string_view>
 
 // Declares the name table of enumeration E; use it at global scope, with E fully qualified.
-#define RY_ENUM_NAMES(E, ...)                                                                   \
-    template <>                                                                                 \
-    struct ry::EnumTraits<E> {                                                                  \
-        static constexpr bool kHasNames = true;                                                 \
-        static const ry::EnumInfo& Info() {                                                     \
-            static const ry::EnumInfo info = [] {                                               \
-                ry::EnumInfo i;                                                                 \
-                i.typeName = #E;                                                                \
+#define RY_ENUM_NAMES(E, ...)                                                                    \
+    template <>                                                                                  \
+    struct ry::EnumTraits<E> {                                                                   \
+        static constexpr bool kHasNames = true;                                                  \
+        static const ry::EnumInfo& Info() {                                                      \
+            static const ry::EnumInfo info = [] {                                                \
+                ry::EnumInfo i;                                                                  \
+                i.typeName = #E;                                                                 \
                 for (const auto& p : std::initializer_list<RY_ENUM_PAIR_HELPER(E)>{__VA_ARGS__}) \
-                    i.members.emplace_back(static_cast<int>(p.first), p.second);                \
-                return i;                                                                       \
-            }();                                                                                \
-            return info;                                                                        \
-        }                                                                                       \
+                    i.members.emplace_back(static_cast<int>(p.first), p.second);                 \
+                return i;                                                                        \
+            }();                                                                                 \
+            return info;                                                                         \
+        }                                                                                        \
     }

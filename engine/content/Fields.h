@@ -14,8 +14,8 @@
 #pragma once
 
 #include <string>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/content/Enum.h"
@@ -39,7 +39,8 @@ class FieldReader {
 public:
     template <class T>
     void operator()(const char* name, T& value) {
-        if (!EnterField(name)) return;  // absent: the code's default stays
+        if (!EnterField(name))
+            return;  // absent: the code's default stays
         Read(value);
         LeaveField();
     }
@@ -63,20 +64,23 @@ private:
     void Read(Color& v);
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Read(E& v) {
         int value = static_cast<int>(v);
         if constexpr (EnumTraits<E>::kHasNames) {
-            if (ReadEnum(&EnumTraits<E>::Info(), value)) v = static_cast<E>(value);
+            if (ReadEnum(&EnumTraits<E>::Info(), value))
+                v = static_cast<E>(value);
         } else {
-            if (ReadEnum(nullptr, value)) v = static_cast<E>(value);
+            if (ReadEnum(nullptr, value))
+                v = static_cast<E>(value);
         }
     }
 
     template <class T>
     void Read(std::vector<T>& v) {
         const int n = ArraySize();
-        if (n < 0) return;
+        if (n < 0)
+            return;
         v.clear();
         v.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
@@ -92,10 +96,10 @@ private:
     }
 
     template <class R>
-        requires ResourceTraits<R>::kIsResource
-    void Read(const R*& r) {
+    requires ResourceTraits<R>::kIsResource void Read(const R*& r) {
         std::string name;
-        if (!ReadResourceName(ResourceTraits<R>::kScheme, name)) return;
+        if (!ReadResourceName(ResourceTraits<R>::kScheme, name))
+            return;
         const R* loaded = ResourceTraits<R>::Load(name);
         if (!loaded)
             ReportError(std::string("missing ") + ResourceTraits<R>::kScheme + " '" + name + "'");
@@ -104,9 +108,9 @@ private:
     }
 
     template <class T>
-        requires(std::is_class_v<T> && !ResourceTraits<T>::kIsResource)
-    void Read(T& record) {
-        if (!BeginRecord()) return;
+    requires(std::is_class_v<T> && !ResourceTraits<T>::kIsResource) void Read(T& record) {
+        if (!BeginRecord())
+            return;
         record.Fields(*this);
         EndRecord();
     }

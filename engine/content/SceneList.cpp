@@ -28,7 +28,8 @@ BuildList& List() {
         }
         try {
             const nlohmann::json j = nlohmann::json::parse(in);
-            for (const auto& s : j.at("scenes")) list.scenes.push_back(s.get<std::string>());
+            for (const auto& s : j.at("scenes"))
+                list.scenes.push_back(s.get<std::string>());
         } catch (const std::exception& e) {
             Log::Error("CONTENT: " + file + ": bad build list: " + e.what());
         }
@@ -37,15 +38,19 @@ BuildList& List() {
 }
 
 bool PlainName(const std::string& name) {
-    if (name.empty() || name.size() > 100) return false;
+    if (name.empty() || name.size() > 100)
+        return false;
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' '))
+            return false;
     return true;
 }
 
 }  // namespace
 
-void SceneManager::LoadScene(const std::string& name) { Runtime::Current().RequestSceneLoad(name); }
+void SceneManager::LoadScene(const std::string& name) {
+    Runtime::Current().RequestSceneLoad(name);
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     const std::string name = NameOfBuildIndex(buildIndex);
@@ -56,29 +61,39 @@ void SceneManager::LoadScene(int buildIndex) {
     Runtime::Current().RequestSceneLoad(name);
 }
 
-const Scene& SceneManager::ActiveScene() { return Runtime::Current().ActiveScene(); }
-int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(List().scenes.size()); }
+const Scene& SceneManager::ActiveScene() {
+    return Runtime::Current().ActiveScene();
+}
+int SceneManager::SceneCountInBuildSettings() {
+    return static_cast<int>(List().scenes.size());
+}
 
 int SceneManager::BuildIndexOf(const std::string& name) {
     const auto& s = List().scenes;
     for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == name) return static_cast<int>(i);
+        if (s[i] == name)
+            return static_cast<int>(i);
     return -1;
 }
 
 std::string SceneManager::NameOfBuildIndex(int index) {
     const auto& s = List().scenes;
-    if (index < 0 || index >= static_cast<int>(s.size())) return {};
+    if (index < 0 || index >= static_cast<int>(s.size()))
+        return {};
     return s[static_cast<size_t>(index)];
 }
 
 bool SceneManager::SceneExists(const std::string& name) {
-    if (!PlainName(name)) return false;
-    if (BuildIndexOf(name) >= 0) return true;
+    if (!PlainName(name))
+        return false;
+    if (BuildIndexOf(name) >= 0)
+        return true;
     std::ifstream in(Resources::PathInContent("scenes/" + name + ".json"));
     return static_cast<bool>(in);
 }
 
-void SceneManager::ReloadBuildList() { List().loaded = false; }
+void SceneManager::ReloadBuildList() {
+    List().loaded = false;
+}
 
 }  // namespace ry

@@ -9,29 +9,43 @@ namespace ry {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
-
-void Component::SetEnabled(bool enabled) {
-    if (m_enabled == enabled) return;
-    m_enabled = enabled;
-    if (m_gameObject && Runtime::HasCurrent()) Runtime::Current().ComponentEnabledChanged(*this);
+Transform& Component::GetTransform() const {
+    return m_gameObject->GetTransform();
 }
 
-bool Component::IsActiveAndEnabled() const { return m_enabled && m_gameObject->ActiveInHierarchy(); }
+void Component::SetEnabled(bool enabled) {
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    if (m_gameObject && Runtime::HasCurrent())
+        Runtime::Current().ComponentEnabledChanged(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return m_enabled && m_gameObject->ActiveInHierarchy();
+}
 
 RoutineId Component::StartRoutine(Routine routine) {
-    if (m_destroyed) return 0;
+    if (m_destroyed)
+        return 0;
     return Runtime::Current().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { Runtime::Current().StopRoutine(*this, id); }
-void Component::StopAllRoutines() { Runtime::Current().StopAllRoutines(*this); }
-int Component::RunningRoutineCount() const { return Runtime::Current().RoutineCount(*this); }
+void Component::StopRoutine(RoutineId id) {
+    Runtime::Current().StopRoutine(*this, id);
+}
+void Component::StopAllRoutines() {
+    Runtime::Current().StopAllRoutines(*this);
+}
+int Component::RunningRoutineCount() const {
+    return Runtime::Current().RoutineCount(*this);
+}
 
 namespace {
 int FindInvocable(const std::vector<Component::InvocableEntry>& list, std::string_view name) {
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == name) return static_cast<int>(i);
+        if (list[i].name == name)
+            return static_cast<int>(i);
     return -1;
 }
 }  // namespace
@@ -47,10 +61,13 @@ void Component::Invoke(std::string_view name, float delaySeconds) {
 
 void Component::CancelInvoke(std::string_view name) {
     const int index = FindInvocable(m_invocables, name);
-    if (index >= 0) Runtime::Current().CancelInvoke(*this, index);
+    if (index >= 0)
+        Runtime::Current().CancelInvoke(*this, index);
 }
 
-void Component::CancelInvoke() { Runtime::Current().CancelInvoke(*this, -1); }
+void Component::CancelInvoke() {
+    Runtime::Current().CancelInvoke(*this, -1);
+}
 
 bool Component::IsInvoking(std::string_view name) const {
     const int index = FindInvocable(m_invocables, name);
@@ -59,15 +76,19 @@ bool Component::IsInvoking(std::string_view name) const {
 
 bool Component::CallByName(std::string_view name) {
     const int index = FindInvocable(m_invocables, name);
-    if (index < 0) return false;
+    if (index < 0)
+        return false;
     m_invocables[static_cast<size_t>(index)].call();
     return true;
 }
 
-bool Component::HasInvocable(std::string_view name) const { return FindInvocable(m_invocables, name) >= 0; }
+bool Component::HasInvocable(std::string_view name) const {
+    return FindInvocable(m_invocables, name) >= 0;
+}
 
 void Component::CallInvocable(int index) {
-    if (index >= 0 && index < static_cast<int>(m_invocables.size())) m_invocables[static_cast<size_t>(index)].call();
+    if (index >= 0 && index < static_cast<int>(m_invocables.size()))
+        m_invocables[static_cast<size_t>(index)].call();
 }
 
 }  // namespace ry

@@ -99,10 +99,10 @@ public:
 private:
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
-    bool m_created = false;     // OnCreate has run
+    bool m_created = false;        // OnCreate has run
     bool m_enabledHookOn = false;  // OnEnable ran without a matching OnDisable
     bool m_started = false;
-    bool m_destroyed = false;   // destruction queued or done
+    bool m_destroyed = false;  // destruction queued or done
     uint8_t m_phases = 0;
     int32_t m_phaseIndex[3] = {-1, -1, -1};
     std::vector<InvocableEntry> m_invocables;

@@ -18,9 +18,12 @@ class Scene;
 template <class T>
 constexpr uint8_t PhaseMaskOf() {
     uint8_t mask = 0;
-    if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) mask |= kPhaseUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) mask |= kPhysicsStep;
-    if constexpr (!std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>) mask |= kPhaseAfterUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>)
+        mask |= kPhaseUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+        mask |= kPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>)
+        mask |= kPhaseAfterUpdate;
     return mask;
 }
 
@@ -71,26 +74,31 @@ public:
     T* GetComponent() const {
         for (const auto& c : m_components)
             if (!c->m_destroyed)
-                if (T* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = dynamic_cast<T*>(c.get()))
+                    return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : m_components)
             if (!c->m_destroyed)
-                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (includeInactive || m_activeInHierarchy)
-            if (T* t = GetComponent<T>()) return t;
+            if (T* t = GetComponent<T>())
+                return t;
         for (Transform* child : m_transform->Children())
-            if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !m_activeInHierarchy) return;
+        if (!includeInactive && !m_activeInHierarchy)
+            return;
         GetComponents<T>(out);
         for (Transform* child : m_transform->Children())
             child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
@@ -104,7 +112,8 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (Transform* t = m_transform; t; t = t->Parent())
-            if (T* c = t->GetGameObject().GetComponent<T>()) return c;
+            if (T* c = t->GetGameObject().GetComponent<T>())
+                return c;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }

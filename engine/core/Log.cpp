@@ -30,22 +30,31 @@ LogState& State() {
 
 void Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    if (level == LogLevel::Error) ++s.errors;
-    for (LogCapture* c : s.captures) c->Append(level, message);
+    if (level == LogLevel::Error)
+        ++s.errors;
+    for (LogCapture* c : s.captures)
+        c->Append(level, message);
     const auto spdLevel = level == LogLevel::Error ? spdlog::level::err : spdlog::level::info;
-    if (s.consoleEnabled) s.console->log(spdLevel, "{}", message);
-    if (s.file) s.file->log(spdLevel, "{}", message);
+    if (s.consoleEnabled)
+        s.console->log(spdLevel, "{}", message);
+    if (s.file)
+        s.file->log(spdLevel, "{}", message);
 }
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 bool Log::SetFile(const std::string& path) {
     LogState& s = State();
     try {
-        if (s.file) spdlog::drop("ryvane-file");
+        if (s.file)
+            spdlog::drop("ryvane-file");
         s.file = spdlog::basic_logger_mt("ryvane-file", path);
         s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         s.file->flush_on(spdlog::level::err);
@@ -57,14 +66,21 @@ bool Log::SetFile(const std::string& path) {
     }
 }
 
-void Log::SetConsole(bool enabled) { State().consoleEnabled = enabled; }
-int Log::ErrorCount() { return State().errors; }
-void Log::ResetCounts() { State().errors = 0; }
+void Log::SetConsole(bool enabled) {
+    State().consoleEnabled = enabled;
+}
+int Log::ErrorCount() {
+    return State().errors;
+}
+void Log::ResetCounts() {
+    State().errors = 0;
+}
 
 void Log::Flush() {
     LogState& s = State();
     s.console->flush();
-    if (s.file) s.file->flush();
+    if (s.file)
+        s.file->flush();
 }
 
 LogCapture::LogCapture(bool silenceConsole) {
@@ -79,20 +95,22 @@ LogCapture::LogCapture(bool silenceConsole) {
 LogCapture::~LogCapture() {
     LogState& s = State();
     s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
-    if (m_restoreConsole) s.consoleEnabled = true;
+    if (m_restoreConsole)
+        s.consoleEnabled = true;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
-    return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(), [&](const Line& l) {
-        return l.text.find(fragment) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
+                                          [&](const Line& l) { return l.text.find(fragment) != std::string::npos; }));
 }
 
 int LogCapture::ErrorCount() const {
-    return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
-                                          [](const Line& l) { return l.level == LogLevel::Error; }));
+    return static_cast<int>(
+        std::count_if(m_lines.begin(), m_lines.end(), [](const Line& l) { return l.level == LogLevel::Error; }));
 }
 
 }  // namespace ry

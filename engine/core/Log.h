@@ -20,7 +20,7 @@ public:
     static bool SetFile(const std::string& path);
     // Console output off (tests and benches keep it quiet); capture and file still see every line.
     static void SetConsole(bool enabled);
-    static int ErrorCount();   // errors logged since start (or since ResetCounts)
+    static int ErrorCount();  // errors logged since start (or since ResetCounts)
     static void ResetCounts();
     static void Flush();
 };

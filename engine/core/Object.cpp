@@ -54,6 +54,8 @@ bool Object::IsAlive(uint32_t slot, uint32_t generation) {
     return slot < t.slots.size() && t.slots[slot].used && t.slots[slot].generation == generation;
 }
 
-int Object::LiveCount() { return Table().live; }
+int Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace ry

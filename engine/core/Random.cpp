@@ -10,13 +10,18 @@ std::mt19937_64& Engine() {
     return engine;
 }
 // 24 random bits as a float in [0, 1).
-float Unit() { return static_cast<float>(Engine()() >> 40) / 16777216.0f; }
+float Unit() {
+    return static_cast<float>(Engine()() >> 40) / 16777216.0f;
+}
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<int64_t>(Engine()() % span));
 }
@@ -27,12 +32,15 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * t;
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 Vector3 Random::InsideUnitSphere() {
     for (;;) {
         const Vector3 v(Unit() * 2.0f - 1.0f, Unit() * 2.0f - 1.0f, Unit() * 2.0f - 1.0f);
-        if (Math::SqrMagnitude(v) <= 1.0f) return v;
+        if (Math::SqrMagnitude(v) <= 1.0f)
+            return v;
     }
 }
 
@@ -40,7 +48,8 @@ Vector3 Random::OnUnitSphere() {
     for (;;) {
         const Vector3 v = InsideUnitSphere();
         const float m = Math::Magnitude(v);
-        if (m > 1e-3f) return v / m;
+        if (m > 1e-3f)
+            return v / m;
     }
 }
 

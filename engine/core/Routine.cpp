@@ -8,8 +8,12 @@ namespace ry {
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every frame comes from the heap, so a use after free is caught.
-void* Routine::promise_type::operator new(std::size_t size) { return ::operator new(size); }
-void Routine::promise_type::operator delete(void* p, std::size_t) { ::operator delete(p); }
+void* Routine::promise_type::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+void Routine::promise_type::operator delete(void* p, std::size_t) {
+    ::operator delete(p);
+}
 #else
 namespace {
 
@@ -21,7 +25,8 @@ struct FramePool {
     std::vector<void*> free[kClasses];
     ~FramePool() {
         for (auto& list : free)
-            for (void* p : list) std::free(p);
+            for (void* p : list)
+                std::free(p);
     }
 };
 
@@ -30,7 +35,9 @@ FramePool& Pool() {
     return pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kStep - 1) / kStep;
+}
 
 }  // namespace
 
@@ -43,10 +50,12 @@ void* Routine::promise_type::operator new(std::size_t size) {
             list.pop_back();
             return p;
         }
-        if (void* p = std::malloc(c * kStep)) return p;
+        if (void* p = std::malloc(c * kStep))
+            return p;
         throw std::bad_alloc();
     }
-    if (void* p = std::malloc(size)) return p;
+    if (void* p = std::malloc(size))
+        return p;
     throw std::bad_alloc();
 }
 

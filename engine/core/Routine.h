@@ -41,7 +41,8 @@ public:
     Routine(Routine&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
     Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
-            if (m_handle) m_handle.destroy();
+            if (m_handle)
+                m_handle.destroy();
             m_handle = std::exchange(other.m_handle, {});
         }
         return *this;
@@ -49,7 +50,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (m_handle) m_handle.destroy();
+        if (m_handle)
+            m_handle.destroy();
     }
 
     Handle Release() { return std::exchange(m_handle, {}); }
@@ -71,9 +73,17 @@ struct RoutineAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline RoutineAwaiter WaitSeconds(float seconds) { return {WaitKind::Seconds, seconds}; }
-inline RoutineAwaiter WaitUnscaledSeconds(float seconds) { return {WaitKind::UnscaledSeconds, seconds}; }
-inline RoutineAwaiter WaitNextFrame() { return {WaitKind::NextFrame, 0.0f}; }
-inline RoutineAwaiter WaitEndOfFrame() { return {WaitKind::EndOfFrame, 0.0f}; }
+inline RoutineAwaiter WaitSeconds(float seconds) {
+    return {WaitKind::Seconds, seconds};
+}
+inline RoutineAwaiter WaitUnscaledSeconds(float seconds) {
+    return {WaitKind::UnscaledSeconds, seconds};
+}
+inline RoutineAwaiter WaitNextFrame() {
+    return {WaitKind::NextFrame, 0.0f};
+}
+inline RoutineAwaiter WaitEndOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0f};
+}
 
 }  // namespace ry

@@ -22,15 +22,19 @@ Runtime::~Runtime() {
     // Every object goes, hooks included, before the services they use.
     std::vector<GameObject*> roots;
     for (GameObject* o : m_objectList)
-        if (!o->GetTransform().Parent()) roots.push_back(o);
-    for (GameObject* r : roots) DestroyNow(*r);
+        if (!o->GetTransform().Parent())
+            roots.push_back(o);
+    for (GameObject* r : roots)
+        DestroyNow(*r);
     m_owned.clear();
     m_objectList.clear();
     for (Task& t : m_tasks)
-        if (t.used && t.handle) t.handle.destroy();
+        if (t.used && t.handle)
+            t.handle.destroy();
     m_tasks.clear();
     // Subsystems in reverse order of creation.
-    while (!m_subsystems.empty()) m_subsystems.pop_back();
+    while (!m_subsystems.empty())
+        m_subsystems.pop_back();
     g_current = nullptr;
 }
 
@@ -39,7 +43,9 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() {
+    return g_current != nullptr;
+}
 
 namespace {
 // Subsystems run in Order() order; ties keep their creation order.
@@ -55,7 +61,8 @@ void Runtime::AddSubsystem(std::type_index key, std::unique_ptr<Subsystem> syste
     // A service made during a frame (a click handler starting the first tween) is appended, so the
     // hook loop running now neither skips nor repeats anyone; it takes its place at the next frame.
     m_subsystems.push_back({key, std::move(system)});
-    if (!m_inFrame) SortByOrder(m_subsystems);
+    if (!m_inFrame)
+        SortByOrder(m_subsystems);
 }
 
 // ---- objects --------------------------------------------------------------------------------
@@ -81,13 +88,16 @@ GameObject* Runtime::CreateGameObjectWithTransform(const std::string& name, std:
 }
 
 void Runtime::DestroyUnwokenTree(GameObject* root) {
-    if (!root) return;
+    if (!root)
+        return;
     DestroyNow(*root);
-    for (int p = 0; p < 3; ++p) CompactPhase(p);
+    for (int p = 0; p < 3; ++p)
+        CompactPhase(p);
 }
 
 void Runtime::Destroy(GameObject* object, float delay) {
-    if (!object || object->m_destroyQueued) return;
+    if (!object || object->m_destroyQueued)
+        return;
     if (delay > 0.0f) {
         m_delayedDestroys.push_back({Ref<GameObject>(object), {}, m_clock.gameTime + delay});
         return;
@@ -97,7 +107,8 @@ void Runtime::Destroy(GameObject* object, float delay) {
 }
 
 void Runtime::Destroy(Component* component, float delay) {
-    if (!component || component->m_destroyed) return;
+    if (!component || component->m_destroyed)
+        return;
     if (dynamic_cast<Transform*>(component)) {
         Log::Error("CORE: a Transform cannot be destroyed on its own; destroy its object");
         return;
@@ -111,37 +122,44 @@ void Runtime::Destroy(Component* component, float delay) {
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+    if (!object)
+        return;
     GameObject* root = &object->GetTransform().Root().GetGameObject();
     std::vector<GameObject*> tree;
     CollectTree(*root, tree);
-    for (GameObject* o : tree) o->m_scene = m_persistentScene.get();
+    for (GameObject* o : tree)
+        o->m_scene = m_persistentScene.get();
 }
 
 void Runtime::CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
-    for (Transform* c : root.GetTransform().Children()) CollectTree(c->GetGameObject(), out);
+    for (Transform* c : root.GetTransform().Children())
+        CollectTree(c->GetGameObject(), out);
 }
 
 void Runtime::WakeTree(GameObject& root) {
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    for (GameObject* o : tree) o->m_awake = true;
     for (GameObject* o : tree)
-        if (o->m_activeInHierarchy && !o->m_destroyQueued) ActivationChanged(*o, true);
+        o->m_awake = true;
+    for (GameObject* o : tree)
+        if (o->m_activeInHierarchy && !o->m_destroyQueued)
+            ActivationChanged(*o, true);
 }
 
 void Runtime::ActivationChanged(GameObject& object, bool nowActive) {
     // Index loop: a hook may add components to this object.
     for (size_t i = 1; i < object.m_components.size(); ++i) {
         Component* c = object.m_components[i].get();
-        if (c->m_destroyed) continue;
+        if (c->m_destroyed)
+            continue;
         if (nowActive) {
             if (!c->m_created) {
                 c->m_created = true;
                 c->OnCreate();
             }
-            if (!object.m_activeInHierarchy) return;  // a hook switched the object off again
+            if (!object.m_activeInHierarchy)
+                return;  // a hook switched the object off again
             ComponentEnabledChanged(*c);
         } else {
             if (c->m_enabledHookOn) {
@@ -164,12 +182,14 @@ void Runtime::RegisterComponent(Component& c) {
 
 void Runtime::ComponentEnabledChanged(Component& c) {
     GameObject& o = *c.m_gameObject;
-    if (!o.m_awake || c.m_destroyed || !c.m_created) return;
+    if (!o.m_awake || c.m_destroyed || !c.m_created)
+        return;
     const bool shouldBeOn = c.m_enabled && o.m_activeInHierarchy;
     if (shouldBeOn && !c.m_enabledHookOn) {
         c.m_enabledHookOn = true;
         c.OnEnable();
-        if (!c.m_started) m_startQueue.push_back(&c);
+        if (!c.m_started)
+            m_startQueue.push_back(&c);
     } else if (!shouldBeOn && c.m_enabledHookOn) {
         c.m_enabledHookOn = false;
         c.OnDisable();
@@ -180,8 +200,10 @@ GameObject* Runtime::FindObject(const std::string& nameOrPath) const {
     const size_t slash = nameOrPath.find('/');
     const std::string rootName = nameOrPath.substr(0, slash);
     for (GameObject* o : m_objectList) {
-        if (o->m_destroyQueued || o->GetTransform().Parent() || o->Name() != rootName) continue;
-        if (slash == std::string::npos) return o;
+        if (o->m_destroyQueued || o->GetTransform().Parent() || o->Name() != rootName)
+            continue;
+        if (slash == std::string::npos)
+            return o;
         if (Transform* t = o->GetTransform().Find(std::string_view(nameOrPath).substr(slash + 1)))
             return &t->GetGameObject();
     }
@@ -191,7 +213,8 @@ GameObject* Runtime::FindObject(const std::string& nameOrPath) const {
 // ---- the frame ------------------------------------------------------------------------------
 
 void Runtime::StepFrames(int frames, float frameTime) {
-    for (int i = 0; i < frames && !m_quitRequested; ++i) Step(frameTime);
+    for (int i = 0; i < frames && !m_quitRequested; ++i)
+        Step(frameTime);
 }
 
 void Runtime::Step(float unscaledDeltaTime) {
@@ -205,7 +228,8 @@ void Runtime::Step(float unscaledDeltaTime) {
     m_clock.unscaledTime += dt;
 
     // 1. input
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnPollInput();
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i].system->OnPollInput();
 
     // 2. physics steps
     m_clock.physicsAccumulator += m_clock.deltaTime;
@@ -215,30 +239,36 @@ void Runtime::Step(float unscaledDeltaTime) {
         m_clock.physicsAccumulator -= fixed;
         m_clock.inPhysicsStep = true;
         RunPhase(1);
-        for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnPhysicsStepEnd();
+        for (size_t i = 0; i < m_subsystems.size(); ++i)
+            m_subsystems[i].system->OnPhysicsStepEnd();
         m_clock.inPhysicsStep = false;
         ++steps;
     }
-    if (steps == m_config.maxPhysicsStepsPerFrame) m_clock.physicsAccumulator = std::min(m_clock.physicsAccumulator, fixed);
-    if (m_clock.physicsAccumulator < 0.0f) m_clock.physicsAccumulator = 0.0f;
+    if (steps == m_config.maxPhysicsStepsPerFrame)
+        m_clock.physicsAccumulator = std::min(m_clock.physicsAccumulator, fixed);
+    if (m_clock.physicsAccumulator < 0.0f)
+        m_clock.physicsAccumulator = 0.0f;
 
     // 3. first-frame starts, then updates
     RunStarts();
     RunPhase(0);
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnUpdateEnd();
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i].system->OnUpdateEnd();
 
     // 4. routines and delayed calls
     ResumeRoutines(WaitKind::Seconds);
     FireInvokes();
 
     // 5. animation
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnAnimate();
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i].system->OnAnimate();
 
     // 6. after all updates
     RunPhase(2);
 
     // 7. render, then end-of-frame routines
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnRender();
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i].system->OnRender();
     ResumeRoutines(WaitKind::EndOfFrame);
 
     // 8. deferred destruction and scene loads
@@ -254,8 +284,10 @@ void Runtime::Step(float unscaledDeltaTime) {
             Component* c = d.component.Get();
             m_delayedDestroys[i] = m_delayedDestroys.back();
             m_delayedDestroys.pop_back();
-            if (o) Destroy(o);
-            if (c) Destroy(c);
+            if (o)
+                Destroy(o);
+            if (c)
+                Destroy(c);
             continue;
         }
         ++i;
@@ -269,14 +301,16 @@ void Runtime::Step(float unscaledDeltaTime) {
             RequestQuit(2);
         }
     }
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnEndOfFrame();
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i].system->OnEndOfFrame();
     m_inFrame = false;
 }
 
 void Runtime::RunStarts() {
     for (size_t i = 0; i < m_startQueue.size(); ++i) {
         Component* c = m_startQueue[i];
-        if (c->m_destroyed || c->m_started || !c->m_enabledHookOn) continue;
+        if (c->m_destroyed || c->m_started || !c->m_enabledHookOn)
+            continue;
         c->m_started = true;
         c->OnStart();
     }
@@ -288,22 +322,31 @@ void Runtime::RunPhase(int phase) {
     const size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list.items[i];
-        if (!c || !c->m_enabledHookOn || !c->m_started || c->m_destroyed) continue;
+        if (!c || !c->m_enabledHookOn || !c->m_started || c->m_destroyed)
+            continue;
         switch (phase) {
-            case 0: c->OnUpdate(); break;
-            case 1: c->OnPhysicsStep(); break;
-            default: c->OnAfterUpdate(); break;
+            case 0:
+                c->OnUpdate();
+                break;
+            case 1:
+                c->OnPhysicsStep();
+                break;
+            default:
+                c->OnAfterUpdate();
+                break;
         }
     }
 }
 
 void Runtime::CompactPhase(int phase) {
     PhaseList& list = m_phases[phase];
-    if (!list.hasHoles) return;
+    if (!list.hasHoles)
+        return;
     size_t w = 0;
     for (size_t r = 0; r < list.items.size(); ++r) {
         Component* c = list.items[r];
-        if (!c) continue;
+        if (!c)
+            continue;
         c->m_phaseIndex[phase] = static_cast<int32_t>(w);
         list.items[w++] = c;
     }
@@ -325,7 +368,8 @@ void Runtime::FlushDestruction() {
             DestroyNow(*o);
         }
     }
-    for (int p = 0; p < 3; ++p) CompactPhase(p);
+    for (int p = 0; p < 3; ++p)
+        CompactPhase(p);
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
@@ -334,7 +378,8 @@ void Runtime::DestroyComponentNow(Component& c) {
         c.m_enabledHookOn = false;
         c.OnDisable();
     }
-    if (c.m_created) c.OnDestroy();
+    if (c.m_created)
+        c.OnDestroy();
     StopAllRoutines(c);
     for (int p = 0; p < 3; ++p)
         if (c.m_phaseIndex[p] >= 0) {
@@ -352,7 +397,8 @@ void Runtime::DestroyComponentNow(Component& c) {
 void Runtime::DestroyNow(GameObject& root) {
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    for (GameObject* o : tree) o->m_destroyQueued = true;
+    for (GameObject* o : tree)
+        o->m_destroyQueued = true;
     // Hooks first, while the whole tree still stands.
     for (GameObject* o : tree) {
         for (size_t i = 1; i < o->m_components.size(); ++i) {
@@ -363,7 +409,8 @@ void Runtime::DestroyNow(GameObject& root) {
                 c->m_enabledHookOn = false;
                 c->OnDisable();
             }
-            if (c->m_created && !wasDestroyed) c->OnDestroy();
+            if (c->m_created && !wasDestroyed)
+                c->OnDestroy();
         }
     }
     for (GameObject* o : tree)
@@ -402,7 +449,8 @@ void Runtime::DestroyNow(GameObject& root) {
 
 RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
-    if (!h) return 0;
+    if (!h)
+        return 0;
     int32_t index;
     if (!m_freeTasks.empty()) {
         index = m_freeTasks.back();
@@ -424,25 +472,29 @@ RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
     h.resume();
     Task& after = m_tasks[static_cast<size_t>(index)];
     after.running = false;
-    if (after.handle.done() || after.stopRequested) ReleaseTask(index);
+    if (after.handle.done() || after.stopRequested)
+        ReleaseTask(index);
     return id;
 }
 
 void Runtime::ReleaseTask(int index) {
     Task& t = m_tasks[static_cast<size_t>(index)];
-    if (!t.used) return;
+    if (!t.used)
+        return;
     Routine::Handle h = t.handle;
     t.used = false;
     t.handle = {};
     t.owner = nullptr;
     m_freeTasks.push_back(index);
-    if (h) h.destroy();
+    if (h)
+        h.destroy();
 }
 
 void Runtime::StopRoutine(Component& owner, RoutineId id) {
     for (size_t i = 0; i < m_tasks.size(); ++i) {
         Task& t = m_tasks[i];
-        if (!t.used || t.owner != &owner || t.id != id) continue;
+        if (!t.used || t.owner != &owner || t.id != id)
+            continue;
         if (t.running)
             t.stopRequested = true;
         else
@@ -453,7 +505,8 @@ void Runtime::StopRoutine(Component& owner, RoutineId id) {
 void Runtime::StopAllRoutines(Component& owner) {
     for (size_t i = 0; i < m_tasks.size(); ++i) {
         Task& t = m_tasks[i];
-        if (!t.used || t.owner != &owner) continue;
+        if (!t.used || t.owner != &owner)
+            continue;
         if (t.running)
             t.stopRequested = true;
         else
@@ -464,14 +517,16 @@ void Runtime::StopAllRoutines(Component& owner) {
 int Runtime::RoutineCount(const Component& owner) const {
     int n = 0;
     for (const Task& t : m_tasks)
-        if (t.used && !t.stopRequested && t.owner == &owner) ++n;
+        if (t.used && !t.stopRequested && t.owner == &owner)
+            ++n;
     return n;
 }
 
 int Runtime::RoutineCount() const {
     int n = 0;
     for (const Task& t : m_tasks)
-        if (t.used && !t.stopRequested) ++n;
+        if (t.used && !t.stopRequested)
+            ++n;
     return n;
 }
 
@@ -482,8 +537,10 @@ void Runtime::ScheduleWait(Routine::Handle h, WaitKind kind, float seconds) {
     t.kind = kind;
     t.waitFrame = m_clock.frameCount;
     t.waitPass = m_passCounter;
-    if (kind == WaitKind::Seconds) t.resumeAt = m_clock.gameTime + seconds;
-    if (kind == WaitKind::UnscaledSeconds) t.resumeAt = m_clock.unscaledTime + seconds;
+    if (kind == WaitKind::Seconds)
+        t.resumeAt = m_clock.gameTime + seconds;
+    if (kind == WaitKind::UnscaledSeconds)
+        t.resumeAt = m_clock.unscaledTime + seconds;
 }
 
 void Runtime::ResumeRoutines(WaitKind pass) {
@@ -494,55 +551,71 @@ void Runtime::ResumeRoutines(WaitKind pass) {
     for (size_t r = 0; r < m_taskOrder.size(); ++r) {
         const TaskRef ref = m_taskOrder[r];
         const Task& t = m_tasks[static_cast<size_t>(ref.index)];
-        if (t.used && t.id == ref.id) m_taskOrder[w++] = ref;
+        if (t.used && t.id == ref.id)
+            m_taskOrder[w++] = ref;
     }
     m_taskOrder.resize(w);
     const size_t n = m_taskOrder.size();
     for (size_t i = 0; i < n; ++i) {
         const TaskRef ref = m_taskOrder[i];
         Task* t = &m_tasks[static_cast<size_t>(ref.index)];
-        if (!t->used || t->id != ref.id || t->running) continue;
+        if (!t->used || t->id != ref.id || t->running)
+            continue;
         bool ready = false;
         if (pass == WaitKind::EndOfFrame) {
             ready = t->kind == WaitKind::EndOfFrame && t->waitPass < passId;
         } else {
             const bool nextFrame = t->waitFrame < m_clock.frameCount;
             switch (t->kind) {
-                case WaitKind::NextFrame: ready = nextFrame; break;
-                case WaitKind::Seconds: ready = nextFrame && m_clock.gameTime >= t->resumeAt; break;
-                case WaitKind::UnscaledSeconds: ready = nextFrame && m_clock.unscaledTime >= t->resumeAt; break;
-                default: break;
+                case WaitKind::NextFrame:
+                    ready = nextFrame;
+                    break;
+                case WaitKind::Seconds:
+                    ready = nextFrame && m_clock.gameTime >= t->resumeAt;
+                    break;
+                case WaitKind::UnscaledSeconds:
+                    ready = nextFrame && m_clock.unscaledTime >= t->resumeAt;
+                    break;
+                default:
+                    break;
             }
         }
-        if (!ready) continue;
+        if (!ready)
+            continue;
         t->kind = WaitKind::None;
         t->running = true;
         Routine::Handle h = t->handle;
         h.resume();
         t = &m_tasks[static_cast<size_t>(ref.index)];
         t->running = false;
-        if (h.done() || t->stopRequested) ReleaseTask(ref.index);
+        if (h.done() || t->stopRequested)
+            ReleaseTask(ref.index);
     }
 }
 
 namespace detail {
-void ScheduleWait(Routine::Handle h, WaitKind kind, float seconds) { Runtime::Current().ScheduleWait(h, kind, seconds); }
+void ScheduleWait(Routine::Handle h, WaitKind kind, float seconds) {
+    Runtime::Current().ScheduleWait(h, kind, seconds);
+}
 }  // namespace detail
 
 // ---- delayed calls --------------------------------------------------------------------------
 
 void Runtime::Invoke(Component& owner, int invocable, float delay) {
-    m_invokes.push_back({Ref<Component>(&owner), invocable, m_clock.gameTime + std::max(0.0f, delay), m_clock.frameCount});
+    m_invokes.push_back(
+        {Ref<Component>(&owner), invocable, m_clock.gameTime + std::max(0.0f, delay), m_clock.frameCount});
 }
 
 void Runtime::CancelInvoke(Component& owner, int invocable) {
     for (PendingInvoke& e : m_invokes)
-        if (e.owner.Get() == &owner && (invocable < 0 || e.invocable == invocable)) e.owner.Reset();
+        if (e.owner.Get() == &owner && (invocable < 0 || e.invocable == invocable))
+            e.owner.Reset();
 }
 
 bool Runtime::IsInvoking(const Component& owner, int invocable) const {
     for (const PendingInvoke& e : m_invokes)
-        if (e.owner.Get() == &owner && e.invocable == invocable) return true;
+        if (e.owner.Get() == &owner && e.invocable == invocable)
+            return true;
     return false;
 }
 
@@ -555,27 +628,34 @@ void Runtime::FireInvokes() {
             e.owner.Reset();
             continue;
         }
-        if (e.frame >= m_clock.frameCount || m_clock.gameTime < e.fireAt) continue;
+        if (e.frame >= m_clock.frameCount || m_clock.gameTime < e.fireAt)
+            continue;
         const int index = e.invocable;
         e.owner.Reset();  // fired: the entry goes in the compaction below
         c->CallInvocable(index);
     }
     size_t w = 0;
     for (size_t r = 0; r < m_invokes.size(); ++r)
-        if (!m_invokes[r].owner.IsEmpty()) m_invokes[w++] = m_invokes[r];
+        if (!m_invokes[r].owner.IsEmpty())
+            m_invokes[w++] = m_invokes[r];
     m_invokes.resize(w);
 }
 
 // ---- scenes, pause, quit --------------------------------------------------------------------
 
-void Runtime::RequestSceneLoad(const std::string& name) { m_pendingScene = name; }
+void Runtime::RequestSceneLoad(const std::string& name) {
+    m_pendingScene = name;
+}
 
 void Runtime::UnloadSceneObjects() {
     std::vector<GameObject*> roots;
     for (GameObject* o : m_objectList)
-        if (!o->GetTransform().Parent() && o->m_scene != m_persistentScene.get()) roots.push_back(o);
-    for (GameObject* r : roots) DestroyNow(*r);
-    for (int p = 0; p < 3; ++p) CompactPhase(p);
+        if (!o->GetTransform().Parent() && o->m_scene != m_persistentScene.get())
+            roots.push_back(o);
+    for (GameObject* r : roots)
+        DestroyNow(*r);
+    for (int p = 0; p < 3; ++p)
+        CompactPhase(p);
 }
 
 bool Runtime::LoadSceneNow(const std::string& name, std::string& error) {
@@ -590,14 +670,17 @@ bool Runtime::LoadSceneNow(const std::string& name, std::string& error) {
     UnloadSceneObjects();
     for (GameObject* o : m_objectList)
         for (auto& c : o->m_components)
-            if (c->m_enabledHookOn && !c->m_started) m_startQueue.push_back(c.get());
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnSceneUnloaded();
+            if (c->m_enabledHookOn && !c->m_started)
+                m_startQueue.push_back(c.get());
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i].system->OnSceneUnloaded();
     m_activeScene = std::make_unique<Scene>(name, SceneManager::BuildIndexOf(name));
     m_clock.levelLoadTime = m_clock.gameTime;
     std::vector<ContentError> errors;
     if (!ContentLoader::LoadScene(name, errors)) {
         error = errors.empty() ? std::string("content errors") : errors.front().Text();
-        if (errors.size() > 1) error += " (and " + std::to_string(errors.size() - 1) + " more)";
+        if (errors.size() > 1)
+            error += " (and " + std::to_string(errors.size() - 1) + " more)";
         m_lastSceneError = error;
         return false;
     }
@@ -606,20 +689,24 @@ bool Runtime::LoadSceneNow(const std::string& name, std::string& error) {
 }
 
 void Runtime::RequestQuit(int exitCode) {
-    if (!m_quitRequested || exitCode != 0) m_exitCode = exitCode;
+    if (!m_quitRequested || exitCode != 0)
+        m_exitCode = exitCode;
     m_quitRequested = true;
 }
 
 void Runtime::SetPaused(bool paused) {
-    if (paused == m_paused) return;
+    if (paused == m_paused)
+        return;
     m_paused = paused;
     const std::vector<GameObject*> objects = m_objectList;
     for (GameObject* o : objects)
         for (size_t i = 1; i < o->m_components.size(); ++i) {
             Component* c = o->m_components[i].get();
-            if (c->m_created && !c->m_destroyed) c->OnPause(paused);
+            if (c->m_created && !c->m_destroyed)
+                c->OnPause(paused);
         }
-    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i].system->OnPause(paused);
+    for (size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i].system->OnPause(paused);
 }
 
 // ---- free functions -------------------------------------------------------------------------
@@ -640,9 +727,17 @@ GameObject* Instantiate(const Prefab* prefab, Transform* parent) {
     return ContentLoader::InstantiatePrefab(*prefab, nullptr, nullptr, parent);
 }
 
-void Destroy(GameObject* object, float delay) { Runtime::Current().Destroy(object, delay); }
-void Destroy(Component* component, float delay) { Runtime::Current().Destroy(component, delay); }
-void DontDestroyOnLoad(GameObject* object) { Runtime::Current().DontDestroyOnLoad(object); }
-void Quit(int exitCode) { Runtime::Current().RequestQuit(exitCode); }
+void Destroy(GameObject* object, float delay) {
+    Runtime::Current().Destroy(object, delay);
+}
+void Destroy(Component* component, float delay) {
+    Runtime::Current().Destroy(component, delay);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    Runtime::Current().DontDestroyOnLoad(object);
+}
+void Quit(int exitCode) {
+    Runtime::Current().RequestQuit(exitCode);
+}
 
 }  // namespace ry

@@ -94,14 +94,16 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (GameObject* o : m_objectList)
             if (!o->IsDestroyed() && (includeInactive || o->ActiveInHierarchy()))
-                if (T* t = o->GetComponent<T>()) return t;
+                if (T* t = o->GetComponent<T>())
+                    return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* o : m_objectList)
-            if (!o->IsDestroyed() && (includeInactive || o->ActiveInHierarchy())) o->GetComponents<T>(out);
+            if (!o->IsDestroyed() && (includeInactive || o->ActiveInHierarchy()))
+                o->GetComponents<T>(out);
         return out;
     }
 
@@ -110,7 +112,8 @@ public:
     S& GetSubsystem() {
         const std::type_index key(typeid(S));
         for (auto& entry : m_subsystems)
-            if (entry.key == key) return static_cast<S&>(*entry.system);
+            if (entry.key == key)
+                return static_cast<S&>(*entry.system);
         auto owned = std::make_unique<S>();
         S& ref = *owned;
         AddSubsystem(key, std::move(owned));
@@ -120,7 +123,8 @@ public:
     S* FindSubsystem() const {
         const std::type_index key(typeid(S));
         for (auto& entry : m_subsystems)
-            if (entry.key == key) return static_cast<S*>(entry.system.get());
+            if (entry.key == key)
+                return static_cast<S*>(entry.system.get());
         return nullptr;
     }
 

@@ -26,8 +26,8 @@ public:
     static const Scene& ActiveScene();
     static int SceneCountInBuildSettings();
     static int BuildIndexOf(const std::string& name);  // -1 when not in the build list
-    static std::string NameOfBuildIndex(int index);     // "" when out of range
-    static bool SceneExists(const std::string& name);   // in the build list or as a file
+    static std::string NameOfBuildIndex(int index);    // "" when out of range
+    static bool SceneExists(const std::string& name);  // in the build list or as a file
     // Reloads the build list (tests point the content root elsewhere).
     static void ReloadBuildList();
 };

@@ -14,8 +14,8 @@ public:
     static float TimeScale();
     static void SetTimeScale(float scale);
     static float TimeSinceLevelLoad();
-    static float GameTime();          // scaled seconds since the runtime started
-    static float UnscaledTime();      // unscaled seconds since the runtime started
+    static float GameTime();      // scaled seconds since the runtime started
+    static float UnscaledTime();  // unscaled seconds since the runtime started
     static int64_t FrameCount();
     static bool InPhysicsStep();
 };

@@ -30,11 +30,13 @@ void Transform::MarkDirty() {
     }
     m_dirty = true;
     ++m_worldVersion;
-    for (Transform* c : m_children) c->MarkDirty();
+    for (Transform* c : m_children)
+        c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
-    if (!m_dirty) return;
+    if (!m_dirty)
+        return;
     Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                     glm::scale(Matrix4(1.0f), m_localScale);
     if (m_parent) {
@@ -52,7 +54,9 @@ const Matrix4& Transform::LocalToWorld() const {
     return m_localToWorld;
 }
 
-uint32_t Transform::WorldVersion() const { return m_worldVersion; }
+uint32_t Transform::WorldVersion() const {
+    return m_worldVersion;
+}
 
 Vector3 Transform::Position() const {
     UpdateWorld();
@@ -66,7 +70,8 @@ Quaternion Transform::Rotation() const {
 
 Vector3 Transform::LossyScale() const {
     Vector3 s = m_localScale;
-    for (const Transform* p = m_parent; p; p = p->m_parent) s *= p->m_localScale;
+    for (const Transform* p = m_parent; p; p = p->m_parent)
+        s *= p->m_localScale;
     return s;
 }
 
@@ -91,11 +96,14 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
     const Vector3 dir = worldPoint - Position();
-    if (Math::SqrMagnitude(dir) < 1e-12f) return;
+    if (Math::SqrMagnitude(dir) < 1e-12f)
+        return;
     SetRotation(Math::LookRotation(dir, up));
 }
 
-void Transform::Rotate(const Vector3& eulerDegrees) { SetLocalRotation(m_localRotation * Math::Euler(eulerDegrees)); }
+void Transform::Rotate(const Vector3& eulerDegrees) {
+    SetLocalRotation(m_localRotation * Math::Euler(eulerDegrees));
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     return Vector3(LocalToWorld() * Vector4(local, 1.0f));
@@ -107,13 +115,16 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return *t;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == m_parent) return;
-    if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a cycle
+    if (parent == m_parent)
+        return;
+    if (parent && (parent == this || parent->IsChildOf(*this)))
+        return;  // would make a cycle
     const Vector3 worldPos = Position();
     const Quaternion worldRot = Rotation();
     const Vector3 worldScale = LossyScale();
@@ -122,7 +133,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     m_parent = parent;
-    if (parent) parent->m_children.push_back(this);
+    if (parent)
+        parent->m_children.push_back(this);
     m_dirty = false;
     MarkDirty();
     if (worldPositionStays) {
@@ -137,18 +149,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= ChildCount()) return nullptr;
+    if (index < 0 || index >= ChildCount())
+        return nullptr;
     return m_children[static_cast<size_t>(index)];
 }
 
 int Transform::SiblingIndex() const {
-    if (!m_parent) return 0;
+    if (!m_parent)
+        return 0;
     const auto& s = m_parent->m_children;
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!m_parent) return;
+    if (!m_parent)
+        return;
     auto& s = m_parent->m_children;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
@@ -156,13 +171,15 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (!m_parent) return;
+    if (!m_parent)
+        return;
     SetSiblingIndex(static_cast<int>(m_parent->m_children.size()));
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->m_parent)
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     return false;
 }
 
@@ -172,14 +189,16 @@ Transform* Transform::Find(std::string_view path) const {
         const size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (part.empty()) continue;
+        if (part.empty())
+            continue;
         const Transform* next = nullptr;
         for (Transform* c : current->m_children)
             if (c->GetGameObject().Name() == part) {
                 next = c;
                 break;
             }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
     }
     return const_cast<Transform*>(current);
@@ -187,15 +206,18 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform* Transform::FindDeep(std::string_view name) const {
     for (Transform* c : m_children) {
-        if (c->GetGameObject().Name() == name) return c;
-        if (Transform* t = c->FindDeep(name)) return t;
+        if (c->GetGameObject().Name() == name)
+            return c;
+        if (Transform* t = c->FindDeep(name))
+            return t;
     }
     return nullptr;
 }
 
 std::string Transform::Path() const {
     std::string path = GetGameObject().Name();
-    for (const Transform* p = m_parent; p; p = p->m_parent) path = p->GetGameObject().Name() + "/" + path;
+    for (const Transform* p = m_parent; p; p = p->m_parent)
+        path = p->GetGameObject().Name() + "/" + path;
     return path;
 }
 

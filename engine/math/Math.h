@@ -35,15 +35,33 @@ inline constexpr float Deg2Rad = Pi / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / Pi;
 inline constexpr float Epsilon = 1e-5f;  // vectors this short or shorter normalise to zero
 
-inline Vector3 Zero() { return {0.0f, 0.0f, 0.0f}; }
-inline Vector3 One() { return {1.0f, 1.0f, 1.0f}; }
-inline Vector3 Up() { return {0.0f, 1.0f, 0.0f}; }
-inline Vector3 Down() { return {0.0f, -1.0f, 0.0f}; }
-inline Vector3 Forward() { return {0.0f, 0.0f, 1.0f}; }
-inline Vector3 Back() { return {0.0f, 0.0f, -1.0f}; }
-inline Vector3 Right() { return {1.0f, 0.0f, 0.0f}; }
-inline Vector3 Left() { return {-1.0f, 0.0f, 0.0f}; }
-inline Quaternion Identity() { return {1.0f, 0.0f, 0.0f, 0.0f}; }
+inline Vector3 Zero() {
+    return {0.0f, 0.0f, 0.0f};
+}
+inline Vector3 One() {
+    return {1.0f, 1.0f, 1.0f};
+}
+inline Vector3 Up() {
+    return {0.0f, 1.0f, 0.0f};
+}
+inline Vector3 Down() {
+    return {0.0f, -1.0f, 0.0f};
+}
+inline Vector3 Forward() {
+    return {0.0f, 0.0f, 1.0f};
+}
+inline Vector3 Back() {
+    return {0.0f, 0.0f, -1.0f};
+}
+inline Vector3 Right() {
+    return {1.0f, 0.0f, 0.0f};
+}
+inline Vector3 Left() {
+    return {-1.0f, 0.0f, 0.0f};
+}
+inline Quaternion Identity() {
+    return {1.0f, 0.0f, 0.0f, 0.0f};
+}
 
 float Clamp(float v, float lo, float hi);
 float Clamp01(float v);
@@ -66,7 +84,7 @@ float SqrMagnitude(const Vector3& v);
 float Distance(const Vector3& a, const Vector3& b);
 float Dot(const Vector3& a, const Vector3& b);
 Vector3 Cross(const Vector3& a, const Vector3& b);
-Vector3 Normalized(const Vector3& v);  // zero for |v| <= 1e-5
+Vector3 Normalized(const Vector3& v);                       // zero for |v| <= 1e-5
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);  // t clamped to 0..1
 Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);

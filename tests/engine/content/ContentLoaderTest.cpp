@@ -98,9 +98,7 @@ protected:
         Resources::SetContentRoot(RYVANE_CONTENT_DIR);
         std::filesystem::remove_all(dir);
     }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
     std::filesystem::path dir;
 };
 
@@ -190,18 +188,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "object 'A', field 'components[0]': unknown component type 'Nope'"},
         BrokenCase{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "TestZone", "cuont": 1}]}]})",
                    "object 'A', field 'cuont': unknown field"},
-        BrokenCase{"WrongType", R"({"objects": [{"name": "A", "components": [{"type": "TestZone", "count": "three"}]}]})",
+        BrokenCase{"WrongType",
+                   R"({"objects": [{"name": "A", "components": [{"type": "TestZone", "count": "three"}]}]})",
                    "field 'count': expected an integer"},
-        BrokenCase{"BadEnum",
-                   R"({"objects": [{"name": "A", "components": [{"type": "TestZone", "Spawns": [{"EnemyType": "Boss"}]}]}]})",
-                   "field 'Spawns[0].EnemyType': 'Boss' is not a member of contenttest::Kind"},
+        BrokenCase{
+            "BadEnum",
+            R"({"objects": [{"name": "A", "components": [{"type": "TestZone", "Spawns": [{"EnemyType": "Boss"}]}]}]})",
+            "field 'Spawns[0].EnemyType': 'Boss' is not a member of contenttest::Kind"},
         BrokenCase{"BrokenReference",
                    R"({"objects": [{"name": "A", "components": [{"type": "TestZone", "LockIn": "@Nowhere/Gate"}]}]})",
                    "broken reference '@Nowhere/Gate'"},
         BrokenCase{"MissingPrefab", R"({"objects": [{"prefab": "Prefabs/Nope"}]})", "missing prefab 'Prefabs/Nope'"},
-        BrokenCase{"EscapingPath",
-                   R"({"objects": [{"name": "A", "components": [{"type": "TestZone", "Template": "prefab:../../etc/passwd"}]}]})",
-                   "bad resource name"},
+        BrokenCase{
+            "EscapingPath",
+            R"({"objects": [{"name": "A", "components": [{"type": "TestZone", "Template": "prefab:../../etc/passwd"}]}]})",
+            "bad resource name"},
         BrokenCase{"BadVector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                    "object 'A', field 'position': expected [x, y, z]"},
         BrokenCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key"}),

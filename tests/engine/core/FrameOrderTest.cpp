@@ -96,14 +96,15 @@ TEST_P(PhysicsSteps, FixedStepsFollowTheAccumulatedScaledTime) {
     rt.StepFrames(c.frames, c.frameTime);
     EXPECT_EQ(c.expectedSteps, counter->steps);
     EXPECT_EQ(c.frames, counter->updates);
-    for (float d : counter->stepDeltas) EXPECT_FLOAT_EQ(0.02f, d);
+    for (float d : counter->stepDeltas)
+        EXPECT_FLOAT_EQ(0.02f, d);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, PhysicsSteps,
                          // The first frame's steps run before the component's first-frame start,
                          // so they do not reach it.
                          ::testing::Values(StepCase{1.0f / 60.0f, 1.0f, 60, 50},  // 1 s of game time
-                                           StepCase{0.1f, 1.0f, 10, 45},         // 5 steps per frame
+                                           StepCase{0.1f, 1.0f, 10, 45},          // 5 steps per frame
                                            StepCase{0.02f, 1.0f, 10, 9},
                                            StepCase{1.0f / 60.0f, 0.5f, 60, 25},  // slow motion
                                            StepCase{1.0f / 60.0f, 0.0f, 60, 0},   // frozen
@@ -115,7 +116,8 @@ TEST(FrameOrder, EndOfFrameRoutinesResumeAfterTheAfterUpdateHooks) {
     rt.CreateGameObject("a")->AddComponent<EndOfFrameProbe>();
     rt.StepFrames(3);
     // First frame: start (routine waits), after, endOfFrame; then one of each per frame.
-    EXPECT_EQ((std::vector<std::string>{"after", "endOfFrame", "after", "endOfFrame", "after", "endOfFrame"}), Events());
+    EXPECT_EQ((std::vector<std::string>{"after", "endOfFrame", "after", "endOfFrame", "after", "endOfFrame"}),
+              Events());
 }
 
 TEST(FrameOrder, DestructionIsDeferredToTheEndOfTheFrame) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 using namespace ry;
@@ -39,12 +39,16 @@ public:
 
     int fired = 0;
     Timeline() { Invocable("Fire", &Timeline::Fire); }
-    void Fire() { Mark("fire"); ++fired; }
+    void Fire() {
+        Mark("fire");
+        ++fired;
+    }
 };
 
 int64_t FrameOf(const Timeline& t, const std::string& label) {
     for (const auto& m : t.marks)
-        if (m.first == label) return m.second;
+        if (m.first == label)
+            return m.second;
     return -1;
 }
 
@@ -76,10 +80,9 @@ TEST_P(WaitSecondsCases, ResumeOnTheFirstFrameAtOrPastTheirTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, WaitSecondsCases,
-                         ::testing::Values(WaitCase{0.0f, 1},    // zero lasts until the next frame
-                                           WaitCase{-1.0f, 1},   // so does a negative wait
-                                           WaitCase{0.01f, 1},
-                                           WaitCase{0.5f, 30},  // 30 frames of 1/60 s
+                         ::testing::Values(WaitCase{0.0f, 1},                       // zero lasts until the next frame
+                                           WaitCase{-1.0f, 1},                      // so does a negative wait
+                                           WaitCase{0.01f, 1}, WaitCase{0.5f, 30},  // 30 frames of 1/60 s
                                            WaitCase{1.0f, 60}));
 
 TEST(Routines, ZeroWaitStartedDuringAFrameLastsUntilTheNextFrame) {
@@ -89,7 +92,8 @@ TEST(Routines, ZeroWaitStartedDuringAFrameLastsUntilTheNextFrame) {
     t->StartRoutine(t->NextFrames(3));
     rt.StepFrames(5);
     std::vector<int64_t> frames;
-    for (const auto& m : t->marks) frames.push_back(m.second);
+    for (const auto& m : t->marks)
+        frames.push_back(m.second);
     EXPECT_EQ((std::vector<int64_t>{6, 7, 8}), frames);
 }
 

@@ -16,7 +16,8 @@ public:
     std::string target = "Empty";
     int updates = 0;
     void OnUpdate() override {
-        if (++updates == frame) SceneManager::LoadScene(target);
+        if (++updates == frame)
+            SceneManager::LoadScene(target);
     }
 };
 }  // namespace

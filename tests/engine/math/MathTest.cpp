@@ -59,9 +59,10 @@ TEST_P(VectorAngles, AreTheArcCosineOfTheClampedNormalisedDot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VectorAngles,
-                         ::testing::Values(AngleCase{{0, 0, 1}, {1, 0, 0}, 90.0f}, AngleCase{{0, 0, 1}, {0, 0, -5}, 180.0f},
+                         ::testing::Values(AngleCase{{0, 0, 1}, {1, 0, 0}, 90.0f},
+                                           AngleCase{{0, 0, 1}, {0, 0, -5}, 180.0f},
                                            AngleCase{{1, 1, 0}, {1, 0, 0}, 45.0f},
-                                           AngleCase{{0, 0, 0}, {1, 0, 0}, 0.0f},           // no length
+                                           AngleCase{{0, 0, 0}, {1, 0, 0}, 0.0f},          // no length
                                            AngleCase{{1e-8f, 0, 0}, {0, 1e-8f, 0}, 0.0f},  // product < 1e-15
                                            AngleCase{{2, 0, 0}, {2, 0, 0}, 0.0f}));
 
