@@ -85,10 +85,10 @@ protected:
         s.AddToZone(enemy);
         return enemy;
     }
-    AnimStateAttackMelee& HeroStrike() { return StateScene::State<AnimStateAttackMelee>(*s.hero_, kHeroAttack); }
+    AnimStateAttackMelee& HeroStrike() { return StateScene::State<AnimStateAttackMelee>(*s.heroAgent, kHeroAttack); }
     // Runs until the hero's strike has ended and the machine is back to idle.
     void FinishStrike(int limit = 120) {
-        for (int i = 0; i < limit && StateScene::Current(*s.hero_) == kHeroAttack; ++i)
+        for (int i = 0; i < limit && StateScene::Current(*s.heroAgent) == kHeroAttack; ++i)
             s.Frames(1);
     }
 

@@ -108,7 +108,7 @@ public:
         game::Agent* agent = object->GetComponent<game::Agent>();
         agent->BlackBoard.IsPlayer = hero;
         if (hero) {
-            hero_ = agent;
+            heroAgent = agent;
             player = object->AddComponent<game::Player>();
             player->SetEnabled(false);
             if (zone)
@@ -144,7 +144,7 @@ public:
         for (int i = 0; i < n; ++i)
             rt.Step(kFrame);
     }
-    // Runs frames until `seconds` of level time have passed since `from` (or at most `limit` frames).
+    // Runs frames until the level time reaches `levelTime` (at most `limit` frames).
     void RunUntil(float levelTime, int limit = 100000) {
         for (int i = 0; i < limit && ry::Time::TimeSinceLevelLoad() < levelTime; ++i)
             rt.Step(kFrame);
@@ -170,7 +170,7 @@ public:
     int ActionsInUse() const { return game::ActionFactory::InUseCount() - m_InUseAtStart; }
 
     ry::Runtime rt;
-    game::Agent* hero_ = nullptr;
+    game::Agent* heroAgent = nullptr;
     game::Player* player = nullptr;
     game::SpawnZone* zone = nullptr;
 
