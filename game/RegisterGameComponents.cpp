@@ -7,11 +7,11 @@
 #include "game/effects/RegisterEffectsComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
+#include "game/progress/RegisterProgressComponents.h"
 
 namespace game {
 
 void RegisterGameComponents() {
-    // Each subsystem registers its own components here as it lands.
     RegisterAgentComponents();
     RegisterAnimComponents();
     RegisterAnimStates();
@@ -19,6 +19,7 @@ void RegisterGameComponents() {
     RegisterEffectsComponents();
     RegisterLevelComponents();
     RegisterPlayerComponents();
+    RegisterProgressComponents();
 }
 
 }  // namespace game
