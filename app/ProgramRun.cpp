@@ -21,7 +21,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/RegisterGameComponents.h"
+#include "game/agent/Agent.h"
 #include "game/player/BotPilot.h"
+#include "game/player/Player.h"
+#include "game/progress/CoinManager.h"
 
 namespace app {
 namespace {
@@ -58,6 +61,23 @@ void AddBotSummary(nlohmann::json& s, ry::Runtime& rt, const std::string& outcom
     s["rolls"] = b.rolls;
 }
 
+// Without the bot (a played or replayed run): where the hero ended and the coin balance, so runs
+// can be compared.
+void AddHeroSummary(nlohmann::json& s) {
+    const game::Player* player = game::Player::Instance();
+    const game::Agent* hero = player ? player->Agent() : nullptr;
+    if (hero) {
+        const ry::Vector3 p = hero->Position();
+        s["hero"] = {{"position", {p.x, p.y, p.z}},
+                     {"health", hero->BlackBoard.Health},
+                     {"max_health", static_cast<float>(hero->BlackBoard.MaxHealth)}};
+    } else {
+        s["hero"] = nullptr;
+    }
+    if (const game::CoinManager* coins = game::CoinManager::Instance())
+        s["coins"] = coins->Coins();
+}
+
 bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::string& outcome) {
     nlohmann::json s;
     s["frames"] = rt.GetClock().frameCount;
@@ -67,6 +87,8 @@ bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::str
     s["outcome"] = outcome;
     if (options.bot)
         AddBotSummary(s, rt, outcome);
+    else
+        AddHeroSummary(s);
     std::ofstream out(options.summary);
     if (!out)
         return false;
