@@ -61,8 +61,8 @@ void AddBotSummary(nlohmann::json& s, ry::Runtime& rt, const std::string& outcom
     s["rolls"] = b.rolls;
 }
 
-// Without the bot (a played or replayed run): where the hero ended and the coin balance, so runs
-// can be compared.
+// Where the hero ended and the coin balance, read after the last frame (the bot's own view is a
+// frame older), so a run and its replay compare equal.
 void AddHeroSummary(nlohmann::json& s) {
     const game::Player* player = game::Player::Instance();
     const game::Agent* hero = player ? player->Agent() : nullptr;
@@ -87,8 +87,7 @@ bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::str
     s["outcome"] = outcome;
     if (options.bot)
         AddBotSummary(s, rt, outcome);
-    else
-        AddHeroSummary(s);
+    AddHeroSummary(s);  // the end state, after the last frame
     std::ofstream out(options.summary);
     if (!out)
         return false;
@@ -106,7 +105,7 @@ bool StartInput(const ProgramOptions& options, ry::Runtime&, const std::string& 
             error = "cannot record to '" + options.record + "': " + error;
             return false;
         }
-        input.Recorder()->SetMeta("seed", std::to_string(options.seed));
+        input.Recorder()->SetMeta("seed", std::to_string(options.seed));  // record and replay never go together
         if (ry::InputLog::IsValidMetaWord(scene))
             input.Recorder()->SetMeta("scene", scene);
     }
