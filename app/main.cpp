@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Ryvane - a third-person sword-fighting game"};
     cli.set_version_flag("--version", std::string("ryvane ") + RYVANE_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window or sound device (fixed 1/60 s frames)");
-    cli.add_option("--scene", options.scene, "Start in this scene instead of the first-run screen");
+    cli.add_option("--scene", options.scene, "Start in this scene instead of the first one of the build list");
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     CLI::Option* seed = cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--profile", options.profile, "Directory of the saved progress (default: $XDG_DATA_HOME/ryvane)");

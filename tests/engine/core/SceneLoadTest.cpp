@@ -46,7 +46,8 @@ TEST(SceneLoad, ReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
     EXPECT_EQ(3, loader->updates);
     EXPECT_FLOAT_EQ(0.0f, Time::TimeSinceLevelLoad());
     EXPECT_EQ("Empty", rt.ActiveScene().Name());
-    EXPECT_EQ(0, rt.ActiveScene().BuildIndex());
+    EXPECT_EQ(SceneManager::BuildIndexOf("Empty"), rt.ActiveScene().BuildIndex());
+    EXPECT_GE(rt.ActiveScene().BuildIndex(), 0);
 }
 
 TEST(SceneLoad, UnknownSceneRequestedDuringPlayQuitsWithAnError) {
@@ -62,8 +63,10 @@ TEST(SceneLoad, UnknownSceneRequestedDuringPlayQuitsWithAnError) {
 }
 
 TEST(SceneLoad, BuildListByIndexAndName) {
-    EXPECT_EQ(0, SceneManager::BuildIndexOf("Empty"));
-    EXPECT_EQ("Empty", SceneManager::NameOfBuildIndex(0));
+    const int empty = SceneManager::BuildIndexOf("Empty");
+    ASSERT_GE(empty, 0);
+    EXPECT_EQ("Empty", SceneManager::NameOfBuildIndex(empty));
+    EXPECT_EQ(-1, SceneManager::BuildIndexOf("NoSuchScene"));
     EXPECT_EQ("", SceneManager::NameOfBuildIndex(99));
     EXPECT_FALSE(SceneManager::SceneExists("../secret"));
 }
