@@ -102,7 +102,8 @@ private:
     bool m_created = false;        // OnCreate has run
     bool m_enabledHookOn = false;  // OnEnable ran without a matching OnDisable
     bool m_started = false;
-    bool m_destroyed = false;  // destruction queued or done
+    bool m_destroyed = false;          // destruction queued or done
+    bool m_destroyHookCalled = false;  // OnDestroy has run (once, however the component went)
     uint8_t m_phases = 0;
     int32_t m_phaseIndex[3] = {-1, -1, -1};
     std::vector<InvocableEntry> m_invocables;

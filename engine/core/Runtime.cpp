@@ -103,7 +103,7 @@ void Runtime::Destroy(GameObject* object, float delay) {
         return;
     }
     object->m_destroyQueued = true;
-    m_destroyQueue.push_back(object);
+    m_destroyQueue.push_back(Ref<GameObject>(object));
 }
 
 void Runtime::Destroy(Component* component, float delay) {
@@ -118,7 +118,7 @@ void Runtime::Destroy(Component* component, float delay) {
         return;
     }
     component->m_destroyed = true;
-    m_componentDestroyQueue.push_back(component);
+    m_componentDestroyQueue.push_back(Ref<Component>(component));
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* object) {
@@ -358,14 +358,16 @@ void Runtime::FlushDestruction() {
     // Destroy hooks may queue more; keep going until nothing is left.
     while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
         while (!m_componentDestroyQueue.empty()) {
-            Component* c = m_componentDestroyQueue.back();
+            Component* c = m_componentDestroyQueue.back().Get();
             m_componentDestroyQueue.pop_back();
-            DestroyComponentNow(*c);
+            if (c)
+                DestroyComponentNow(*c);
         }
         if (!m_destroyQueue.empty()) {
-            GameObject* o = m_destroyQueue.back();
+            GameObject* o = m_destroyQueue.back().Get();
             m_destroyQueue.pop_back();
-            DestroyNow(*o);
+            if (o)
+                DestroyNow(*o);
         }
     }
     for (int p = 0; p < 3; ++p)
@@ -378,8 +380,10 @@ void Runtime::DestroyComponentNow(Component& c) {
         c.m_enabledHookOn = false;
         c.OnDisable();
     }
-    if (c.m_created)
+    if (c.m_created && !c.m_destroyHookCalled) {
+        c.m_destroyHookCalled = true;
         c.OnDestroy();
+    }
     StopAllRoutines(c);
     for (int p = 0; p < 3; ++p)
         if (c.m_phaseIndex[p] >= 0) {
@@ -403,14 +407,16 @@ void Runtime::DestroyNow(GameObject& root) {
     for (GameObject* o : tree) {
         for (size_t i = 1; i < o->m_components.size(); ++i) {
             Component* c = o->m_components[i].get();
-            const bool wasDestroyed = c->m_destroyed;
+            // A component queued on its own but not reached yet goes with its tree, hooks included.
             c->m_destroyed = true;
             if (c->m_enabledHookOn) {
                 c->m_enabledHookOn = false;
                 c->OnDisable();
             }
-            if (c->m_created && !wasDestroyed)
+            if (c->m_created && !c->m_destroyHookCalled) {
+                c->m_destroyHookCalled = true;
                 c->OnDestroy();
+            }
         }
     }
     for (GameObject* o : tree)

@@ -233,8 +233,10 @@ private:
     uint64_t m_passCounter = 0;
     std::vector<PendingInvoke> m_invokes;
     std::vector<PendingDestroy> m_delayedDestroys;
-    std::vector<GameObject*> m_destroyQueue;
-    std::vector<Component*> m_componentDestroyQueue;
+    // Refs, not pointers: a queued entry may die first (in a tree destroyed before its turn, or
+    // in a scene unload) and must then read as empty.
+    std::vector<Ref<GameObject>> m_destroyQueue;
+    std::vector<Ref<Component>> m_componentDestroyQueue;
     std::vector<SubsystemEntry> m_subsystems;
     std::unique_ptr<Scene> m_activeScene;
     std::unique_ptr<Scene> m_persistentScene;
