@@ -90,6 +90,24 @@ BotSummary BotPilot::Report() const {
     return s;
 }
 
+void BotPilot::Rearm() {
+    m_Mode = Mode::Fight;
+    m_Frame = 0;  // the next frame looks for enemies at once
+    m_ModeFrames = 0;
+    m_FinishFrames = 0;
+    m_Engaged = false;
+    m_LastHealth = -1.0f;
+    m_StuckDistance = 0.0f;
+    m_StuckFrames = 0;
+    m_SidestepFrames = 0;
+    m_LastProgress = 0;
+    m_Enemies.clear();
+    m_Player = ry::Ref<Player>();
+    m_StrikeBase = {};
+    m_HasLastPosition = false;
+    m_Summary.outcome = BotSummary{}.outcome;
+}
+
 // ---- every frame, before the input layer polls ----
 
 void BotPilot::OnPollInput() {

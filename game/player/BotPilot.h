@@ -42,6 +42,13 @@ public:
 
     BotSummary Report() const;
 
+    // True once the run has ended for the pilot (nothing left to fight, or the hero died).
+    bool IsFinished() const { return m_Mode == Mode::Finished; }
+    // Fights again from the start, for a caller that has just reloaded the scene (long soak runs
+    // and the frame-cost benchmark): the watched enemies and hero are forgotten and a quit not yet
+    // asked for is called off, while the counts of the summary go on adding up.
+    void Rearm();
+
 private:
     enum class Mode { Fight, Evade, Finished };
 
