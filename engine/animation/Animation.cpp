@@ -22,6 +22,9 @@ constexpr int kMaxWaitingCopies = 32;
 constexpr float kWeightEpsilon = 1e-4f;
 // Passes of a looping clip whose events one frame may fire (a tiny clip at a huge speed).
 constexpr long kMaxEventPasses = 16;
+// Queued copies made when the player wakes: a clip restarted with CrossFadeQueued plays one copy
+// while the one before fades out, so two cover a fight's repeated strikes without making any then.
+constexpr size_t kPresetCopies = 2;
 
 }  // namespace
 
@@ -37,6 +40,7 @@ Animation::~Animation() {
 
 void Animation::OnCreate() {
     EnsureBuilt();
+    PresetCopies();
     if (m_systemIndex < 0)
         Runtime::Current().GetSubsystem<AnimationSystem>().Register(*this);
 }
@@ -126,6 +130,18 @@ void Animation::RefreshWrap(AnimationState& s) const {
     s.m_wrap = mode == WrapMode::Default ? WrapMode::Once : mode;
 }
 
+void Animation::PresetCopies() {
+    if (!m_copyStore.empty())
+        return;
+    m_copyStore.reserve(kPresetCopies);
+    m_copies.reserve(kPresetCopies);
+    m_freeCopies.reserve(kPresetCopies);
+    for (size_t i = 0; i < kPresetCopies; ++i) {
+        m_copyStore.push_back(std::make_unique<AnimationState>());
+        m_freeCopies.push_back(m_copyStore.back().get());
+    }
+}
+
 AnimationState* Animation::AcquireCopy(AnimationState& original) {
     AnimationState* c = nullptr;
     if (!m_freeCopies.empty()) {
@@ -134,6 +150,9 @@ AnimationState* Animation::AcquireCopy(AnimationState& original) {
     } else {
         m_copyStore.push_back(std::make_unique<AnimationState>());
         c = m_copyStore.back().get();
+        // Room for every copy in both lists now, so recycling them later never grows a list.
+        m_copies.reserve(m_copyStore.size());
+        m_freeCopies.reserve(m_copyStore.size());
     }
     c->m_owner = this;
     c->m_clip = original.m_clip;

@@ -131,6 +131,7 @@ private:
     AnimationState* FindState(std::string_view name) const;
     AnimationState* StateOrReport(std::string_view name);
     AnimationState* NewNamedState(const AnimationClip& clip, std::string_view name);
+    void PresetCopies();
     AnimationState* AcquireCopy(AnimationState& original);
     void RecycleDoneCopies();
     void RefreshWrap(AnimationState& s) const;
