@@ -130,6 +130,13 @@ void Animation::RefreshWrap(AnimationState& s) const {
     s.m_wrap = mode == WrapMode::Default ? WrapMode::Once : mode;
 }
 
+void Animation::Prepare() {
+    EnsureBuilt();
+    PresetCopies();
+    if (m_bindingsDirty)
+        BindAll();
+}
+
 void Animation::PresetCopies() {
     if (!m_copyStore.empty())
         return;

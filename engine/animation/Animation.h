@@ -114,6 +114,11 @@ public:
     bool SampleAt(std::string_view name, float time);
     // Finds the animated objects again (after bones were added, removed or renamed).
     void Rebind();
+    // Builds the clip states and queued copies and binds the clips to the objects they animate,
+    // now. That otherwise happens when the component wakes and at its first animation step; a
+    // player on an object that starts switched off and is first switched on mid-fight (the dust
+    // of a strike) is prepared when its owner is made, so that first showing allocates nothing.
+    void Prepare();
 
     int QueuedCopyCount() const { return static_cast<int>(m_copies.size()); }  // playing or waiting
 

@@ -85,6 +85,9 @@ void AnimAttackData::ResolveEffects(ry::GameObject* trail, bool lookOnTrailFirst
     if (ry::GameObject* dust = FindDirectChild(*trail, "dust")) {
         Dust = ry::Ref<ry::GameObject>(dust);
         AnimationDust = ry::Ref<ry::Animation>(dust->GetComponent<ry::Animation>());
+        // The dust starts switched off and first shows mid-fight: its player is made ready now.
+        if (ry::Animation* player = AnimationDust.Get())
+            player->Prepare();
         if (ry::RenderComponent* r = dust->GetComponentInChildren<ry::RenderComponent>(true)) {
             m_MaterialDustOwner = ry::Ref<ry::RenderComponent>(r);
             MaterialDust = r->GetMaterial();

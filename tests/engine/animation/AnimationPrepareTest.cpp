@@ -1,0 +1,70 @@
+// A player prepared ahead of time (states, copies and rig bindings made while its object is still
+// switched off) plays exactly as one that is not: same pose, same events, same queued copies.
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationTestRig.h"
+#include "engine/core/Runtime.h"
+
+using namespace ry;
+using animtest::AnimationTestRig;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Outcome {
+    Vector3 armPosition{0.0f};
+    Vector3 armScale{0.0f};
+    int swooshes = 0;
+    bool playing = false;
+};
+
+// The rig starts switched off (its components not yet woken), is prepared or not, is switched on
+// and strikes twice, the second strike a queued copy.
+Outcome StrikeAfterSwitchingOn(bool prepare) {
+    Runtime rt;
+    AnimationTestRig rig(rt, {"test/strike", "test/slide"});
+    rig.figure->SetActive(false);
+    rt.Step(kFrame);
+    if (prepare)
+        rig.anim->Prepare();
+    rt.Step(kFrame);
+    rig.figure->SetActive(true);
+    rig.anim->Play("strike");
+    rt.StepFrames(12, kFrame);
+    rig.anim->CrossFadeQueued("strike", 0.05f, QueueMode::PlayNow);
+    rt.StepFrames(12, kFrame);
+    Outcome o;
+    o.armPosition = rig.armR->LocalPosition();
+    o.armScale = rig.armR->LocalScale();
+    o.swooshes = rig.events->Count("Swoosh");
+    o.playing = rig.anim->IsPlaying("strike");
+    return o;
+}
+
+}  // namespace
+
+TEST(AnimationPrepare, APreparedPlayerOnASwitchedOffObjectPlaysAsAnUnpreparedOne) {
+    const Outcome plain = StrikeAfterSwitchingOn(false);
+    const Outcome prepared = StrikeAfterSwitchingOn(true);
+    EXPECT_EQ(plain.swooshes, 2) << "each strike calls its event once";
+    EXPECT_EQ(prepared.swooshes, plain.swooshes);
+    EXPECT_EQ(prepared.playing, plain.playing);
+    EXPECT_FLOAT_EQ(prepared.armPosition.y, plain.armPosition.y);
+    EXPECT_FLOAT_EQ(prepared.armScale.x, plain.armScale.x);
+    EXPECT_FLOAT_EQ(plain.armPosition.y, 5.0f);
+}
+
+TEST(AnimationPrepare, PreparingTwiceOrAfterWakingChangesNothing) {
+    Runtime rt;
+    AnimationTestRig rig(rt, {"test/slide"});
+    rig.anim->Prepare();
+    rig.anim->Prepare();
+    EXPECT_EQ(rig.anim->GetClipCount(), 1);
+    rig.anim->Play("slide");
+    rt.StepFrames(30, kFrame);
+    rig.anim->Prepare();
+    rt.StepFrames(30, kFrame);
+    EXPECT_NEAR(rig.figure->GetTransform().LocalPosition().x, 10.0f, 0.2f);
+}
