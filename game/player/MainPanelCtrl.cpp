@@ -32,6 +32,9 @@ ry::Ref<ry::Transform> ChildAt(ry::Transform* parent, int index) {
     return ry::Ref<ry::Transform>(parent->GetChild(index));
 }
 
+// The longest row: the leading marker, an icon per input of a full combo, the trailing marker.
+constexpr int kRowIcons = Player::kComboSteps + 2;
+
 void SetShown(ry::Image* image, bool shown) {
     if (image)
         image->GetGameObject().SetActive(shown);
@@ -80,6 +83,7 @@ void MainPanelCtrl::OnStart() {
         for (ry::Image* image : {bai.Get(), shi.Get(), ge.Get(), text.Get()})
             SetShown(image, false);
     }
+    MakeSpareIcons();
     if (ry::Transform* panel = PlayerBgPanel.Get()) {
         curCoin = ComponentOnChild<ry::Text>(panel, 1);
         playerHPBar = ComponentOnChild<ry::Slider>(panel, 2);
@@ -158,11 +162,45 @@ bool MainPanelCtrl::IsProgressIcon(const ry::GameObject& object) const {
     return false;
 }
 
+void MainPanelCtrl::MakeSpareIcons() {
+    ry::Transform* row = ComboProgressPanel.Get();
+    if (!row || !btnMessageTemplate)
+        return;
+    // Parked beside the row, so the HUD's own children stay the three panels.
+    ry::Transform* park = row->Parent() ? row->Parent() : &GetTransform();
+    row->ReserveChildren(row->ChildCount() + kRowIcons);
+    m_Icons.reserve(kRowIcons);
+    m_SpareIcons.reserve(kRowIcons);
+    for (int i = 0; i < kRowIcons; ++i) {
+        ry::GameObject* made = ry::Instantiate(btnMessageTemplate, park);
+        if (!made)
+            return;
+        made->SetActive(false);
+        m_SpareIcons.push_back(ry::Ref<ry::GameObject>(made));
+    }
+}
+
+ry::GameObject* MainPanelCtrl::TakeIcon(ry::Transform& row) {
+    while (!m_SpareIcons.empty()) {
+        ry::GameObject* spare = m_SpareIcons.back().Get();
+        m_SpareIcons.pop_back();
+        if (!spare || spare->IsDestroyed())
+            continue;
+        // Placed as a copy made for the row now would be: its own pose under the row, at the row.
+        ry::Transform& t = spare->GetTransform();
+        t.SetParent(&row, false);
+        t.SetPosition(row.Position());
+        t.SetRotation(row.Rotation());
+        return spare;
+    }
+    return ry::Instantiate(btnMessageTemplate, row.Position(), row.Rotation(), &row);
+}
+
 void MainPanelCtrl::ShowProgressIcon(int slot, int buttonIndex) {
     ry::Transform* row = ComboProgressPanel.Get();
-    // Icons are made once and reused: typing a combo makes no new objects after the first long one.
+    // Icons are made once and reused: typing a combo makes no new objects.
     while (static_cast<int>(m_Icons.size()) <= slot) {
-        ry::GameObject* made = ry::Instantiate(btnMessageTemplate, row->Position(), row->Rotation(), row);
+        ry::GameObject* made = TakeIcon(*row);
         if (!made)
             return;
         m_Icons.push_back(ry::Ref<ry::GameObject>(made));

@@ -69,8 +69,10 @@ public:
     // hit taken leaves the last count until the counter's own fade hides it).
     void ShowComboMessage(int totalNum);
     // Redraws the combo-progress row: leading marker, one icon per input, trailing marker; an empty
-    // progress empties the row. Icons (copies of "Prefabs/UI/ButtonMessage") are made when the row
-    // first needs them and then reused: those past the current progress are switched off.
+    // progress empties the row. Icons (copies of "Prefabs/UI/ButtonMessage", as many as the longest
+    // row) are made when the HUD starts, switched off and parked beside the row; the row takes
+    // them in as it first needs them and then reuses them: those past the current progress are
+    // switched off. Typing combos thus makes no objects mid-fight.
     void ComboProgressMessage(std::span<const E_AttackType> comboProgress);
     // Shows skillMessage[index] in the skill picture and switches it on.
     void SkillShowMessage(int index);
@@ -96,6 +98,8 @@ public:
 private:
     void ShowCoinsAndHealth();
     void ShowDigit(ry::Image* digit, bool shown, int value);
+    void MakeSpareIcons();
+    ry::GameObject* TakeIcon(ry::Transform& row);
     void ShowProgressIcon(int slot, int buttonIndex);
     bool IsProgressIcon(const ry::GameObject& object) const;
     const ry::Sprite* SpriteAt(const std::vector<const ry::Sprite*>& sprites, int index) const;
@@ -111,7 +115,8 @@ private:
     ry::Ref<ry::Text> curCoin;
     ry::Ref<ry::Slider> playerHPBar;
     ry::Ref<ry::Image> skill;
-    std::vector<ry::Ref<ry::GameObject>> m_Icons;  // the row's icons in order; those past the progress are off
+    std::vector<ry::Ref<ry::GameObject>> m_Icons;       // the row's icons in order; those past the progress are off
+    std::vector<ry::Ref<ry::GameObject>> m_SpareIcons;  // made at the start, off, not yet in the row
 
     int m_ShownCoins = -1;  // the coin text is rewritten only when the balance changes
     bool m_CoinTextSet = false;
