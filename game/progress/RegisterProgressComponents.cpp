@@ -5,6 +5,8 @@
 
 namespace game {
 
-void RegisterProgressComponents() { ry::ComponentRegistry::Register<CoinManager>("CoinManager"); }
+void RegisterProgressComponents() {
+    ry::ComponentRegistry::Register<CoinManager>("CoinManager");
+}
 
 }  // namespace game
