@@ -681,16 +681,16 @@ void Animation::FireEvents() {
         const int b = BindingIndexOf(*c);
         if (b < 0)
             continue;
-        const std::string& call = c->Events()[static_cast<size_t>(index)].call;
         const uint32_t begin = m_bindings[static_cast<size_t>(b)]->eventFirst[static_cast<size_t>(index)];
         const uint32_t end = m_bindings[static_cast<size_t>(b)]->eventFirst[static_cast<size_t>(index) + 1];
         for (uint32_t t = begin; t < end; ++t) {
             // A call may rebind this player: look the binding up again after each one.
             if (static_cast<size_t>(b) >= m_bindings.size() || m_bindings[static_cast<size_t>(b)]->clip != c)
                 break;
-            Component* target = m_bindings[static_cast<size_t>(b)]->eventTargets[t].Get();
+            const ClipBinding& binding = *m_bindings[static_cast<size_t>(b)];
+            Component* target = binding.eventTargets[t].Get();
             if (target && target->IsEnabled())
-                target->CallByName(call);
+                target->CallInvocable(binding.eventCalls[t]);
         }
     }
     m_pendingEvents.clear();

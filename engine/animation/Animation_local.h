@@ -63,6 +63,7 @@ struct Animation::ClipBinding {
     const AnimationClip* clip = nullptr;
     std::vector<TrackBinding> tracks;
     std::vector<Ref<Component>> eventTargets;  // receivers of every event, event after event
+    std::vector<int> eventCalls;               // per receiver: the index of the operation it offers
     std::vector<uint32_t> eventFirst;          // event i's receivers: [eventFirst[i], eventFirst[i + 1])
 };
 

@@ -146,9 +146,12 @@ int Animation::BindClip(const AnimationClip& c) {
     binding->eventFirst.resize(events.size() + 1);
     for (size_t i = 0; i < events.size(); ++i) {
         binding->eventFirst[i] = static_cast<uint32_t>(binding->eventTargets.size());
+        // The operation is looked up by name here, once; firing the event calls it by index.
         for (const auto& component : GetGameObject().Components())
-            if (component->HasInvocable(events[i].call))
+            if (const int call = component->InvocableIndex(events[i].call); call >= 0) {
                 binding->eventTargets.emplace_back(component.get());
+                binding->eventCalls.push_back(call);
+            }
         if (binding->eventFirst[i] == binding->eventTargets.size())
             Log::Error("ANIMATION: clip '" + c.Name() + "' (" + c.File() + ") calls '" + events[i].call + "' at " +
                        Seconds(events[i].time) + ", but no component of '" + owner + "' has that operation");

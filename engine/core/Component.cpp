@@ -86,6 +86,10 @@ bool Component::HasInvocable(std::string_view name) const {
     return FindInvocable(m_invocables, name) >= 0;
 }
 
+int Component::InvocableIndex(std::string_view name) const {
+    return FindInvocable(m_invocables, name);
+}
+
 void Component::CallInvocable(int index) {
     if (index >= 0 && index < static_cast<int>(m_invocables.size()))
         m_invocables[static_cast<size_t>(index)].call();

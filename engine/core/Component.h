@@ -62,6 +62,11 @@ public:
     // Calls an invocable operation now (buttons bound by name in a scene file); false if unknown.
     bool CallByName(std::string_view name);
     bool HasInvocable(std::string_view name) const;
+    // The same by index, for callers that look a name up once and call it often (clip events):
+    // the index of the operation (-1 when not offered; indices never change), and the call (an
+    // unknown index does nothing).
+    int InvocableIndex(std::string_view name) const;
+    void CallInvocable(int index);
 
     // Hooks (empty by default).
     virtual void OnCreate() {}
@@ -88,7 +93,6 @@ protected:
 private:
     friend class GameObject;
     friend class Runtime;
-    void CallInvocable(int index);
 
 public:
     struct InvocableEntry {
