@@ -76,7 +76,13 @@ void Collider::ShapeChanged() {
 }
 
 std::string Collider::Describe() const {
-    return "'" + GetTransform().Path() + "' (" + (TypeName()[0] ? TypeName() : "Collider") + ")";
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string chains.
+    std::string text = "'";
+    text += GetTransform().Path();
+    text += "' (";
+    text += TypeName()[0] ? TypeName() : "Collider";
+    text += ")";
+    return text;
 }
 
 }  // namespace ry

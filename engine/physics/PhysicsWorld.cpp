@@ -26,7 +26,14 @@ bool ValidLayer(int layer) {
 }
 
 std::string Text(const Vector3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string text = "(";  // appended piece by piece, as in Collider::Describe
+    text += std::to_string(v.x);
+    text += ", ";
+    text += std::to_string(v.y);
+    text += ", ";
+    text += std::to_string(v.z);
+    text += ")";
+    return text;
 }
 
 QueryFilter GameQuery(int layerMask, TriggerQuery triggers) {

@@ -174,7 +174,12 @@ void Image::BuildRadial(const UiGeometry& g, float x0, float y0, float x1, float
                 cuts[n++] = x;
         }
         cuts[n++] = x1;
-        std::sort(cuts, cuts + n);
+        // At most four cuts; insertion sort with the bound spelled out (g++ 12 cannot see it through
+        // std::sort and warns of an out-of-bounds access that cannot happen).
+        n = std::min(n, 4);
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j)
+                std::swap(cuts[j - 1], cuts[j]);
         const float v0 = 1.0f - (yb0 - y0) / h;
         const float v1 = 1.0f - (yb1 - y0) / h;
         float runStart = 0.0f;
