@@ -101,11 +101,7 @@ void AnimStateAttackBow::Update() {
         }
     }
     if (!RotationOk) {
-        CurrentRotationTime += ry::Time::DeltaTime();
-        if (CurrentRotationTime >= RotationTime) {
-            CurrentRotationTime = RotationTime;
-            RotationOk = true;
-        }
+        AnimStateMath::AdvancePhase(CurrentRotationTime, RotationTime, ry::Time::DeltaTime(), RotationOk);
         Placement->SetRotation(ry::Math::Nlerp(StartRotation, FinalRotation, CurrentRotationTime / RotationTime));
     }
     if (!Action->Hit && FireTime <= now) {

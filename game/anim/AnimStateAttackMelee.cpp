@@ -131,22 +131,14 @@ void AnimStateAttackMelee::UpdatePreparing() {
     const float dt = ry::Time::DeltaTime();
     bool approach = true;
     if (!RotationOk) {
-        CurrentRotationTime += dt;
-        if (CurrentRotationTime >= RotationTime) {
-            CurrentRotationTime = RotationTime;
-            RotationOk = true;
-        }
+        AnimStateMath::AdvancePhase(CurrentRotationTime, RotationTime, dt, RotationOk);
         const ry::Quaternion rotation =
             ry::Math::Nlerp(StartRotation, FinalRotation, CurrentRotationTime / RotationTime);
         Placement->SetRotation(rotation);
         approach = AnimStateMath::RotationAngle(rotation, FinalRotation) <= kApproachGate;
     }
     if (approach && !PositionOK) {
-        CurrentMoveTime += dt;
-        if (CurrentMoveTime >= MoveTime) {
-            CurrentMoveTime = MoveTime;
-            PositionOK = true;
-        }
+        AnimStateMath::AdvancePhase(CurrentMoveTime, MoveTime, dt, PositionOK);
         if (CurrentMoveTime > 0.0f) {
             const ry::Vector3 p = Mathfx::Hermite(StartPosition, FinalPosition, CurrentMoveTime / MoveTime);
             if (!Move(p - Placement->Position(), true))

@@ -63,19 +63,11 @@ void AnimStateInjury::Update() {
         return;
     const float dt = ry::Time::DeltaTime();
     if (!RotationOk) {
-        RotationProgress += dt * Owner->BlackBoard.RotationSmooth;
-        if (RotationProgress >= 1.0f) {
-            RotationProgress = 1.0f;
-            RotationOk = true;
-        }
+        AnimStateMath::AdvancePhase(RotationProgress, 1.0f, dt * Owner->BlackBoard.RotationSmooth, RotationOk);
         Placement->SetRotation(ry::Math::Nlerp(StartRotation, FinalRotation, RotationProgress));
     }
     if (!PositionOK) {
-        CurrentMoveTime += dt;
-        if (CurrentMoveTime >= MoveTime) {
-            CurrentMoveTime = MoveTime;
-            PositionOK = true;
-        }
+        AnimStateMath::AdvancePhase(CurrentMoveTime, MoveTime, dt, PositionOK);
         const float t = ry::Math::Clamp01(CurrentMoveTime / MoveTime);
         const ry::Vector3 velocity = Impuls * (1.0f - t);
         if (!MoveEx(velocity * dt))

@@ -39,6 +39,17 @@ public:
     // Playback speed of a clip of the player; 1 when it lacks the clip.
     static float ClipSpeed(ry::Animation& player, std::string_view clip);
 
+    // Advances a phase clock by dt, stopping at `end`; sets `done` once it gets there. Returns the
+    // clock. The states' timed turns and pushes all run on such clocks.
+    static float AdvancePhase(float& clock, float end, float dt, bool& done) {
+        clock += dt;
+        if (clock >= end) {
+            clock = end;
+            done = true;
+        }
+        return clock;
+    }
+
     // "Now" for the states' deadlines: seconds since the level was loaded.
     static float Now();
 };

@@ -60,19 +60,11 @@ void AnimStateRoll::Update() {
         return;
     const float dt = ry::Time::DeltaTime();
     if (!RotationOk) {
-        CurrentRotationTime += dt;
-        if (CurrentRotationTime >= RotationTime) {
-            CurrentRotationTime = RotationTime;
-            RotationOk = true;
-        }
+        AnimStateMath::AdvancePhase(CurrentRotationTime, RotationTime, dt, RotationOk);
         Placement->SetRotation(ry::Math::Nlerp(StartRotation, FinalRotation, CurrentRotationTime / RotationTime));
     }
     if (!PositionOK) {
-        CurrentMoveTime += dt;
-        if (CurrentMoveTime >= MoveTime) {
-            CurrentMoveTime = MoveTime;
-            PositionOK = true;
-        }
+        AnimStateMath::AdvancePhase(CurrentMoveTime, MoveTime, dt, PositionOK);
         const ry::Vector3 p = Mathfx::Hermite(StartPosition, FinalPosition, CurrentMoveTime / MoveTime);
         if (!Move(p - Placement->Position(), true))
             PositionOK = true;

@@ -69,19 +69,11 @@ void AnimStateUseLever::Update() {
     if (State == E_State::E_PREPARING_FOR_USE) {
         const float dt = ry::Time::DeltaTime();
         if (!RotationOk) {
-            RotationProgress += dt * Owner->BlackBoard.RotationSmooth;
-            if (RotationProgress >= 1.0f) {
-                RotationProgress = 1.0f;
-                RotationOk = true;
-            }
+            AnimStateMath::AdvancePhase(RotationProgress, 1.0f, dt * Owner->BlackBoard.RotationSmooth, RotationOk);
             Placement->SetRotation(ry::Math::Nlerp(StartRotation, FinalRotation, RotationProgress));
         }
         if (!PositionOK) {
-            CurrentMoveTime += dt;
-            if (CurrentMoveTime >= MoveTime) {
-                CurrentMoveTime = MoveTime;
-                PositionOK = true;
-            }
+            AnimStateMath::AdvancePhase(CurrentMoveTime, MoveTime, dt, PositionOK);
             const ry::Vector3 p =
                 Mathfx::Sinerp(StartPosition, FinalPosition, std::min(CurrentMoveTime / MoveTime, 1.0f));
             if (!Move(p - Placement->Position(), true))
