@@ -20,6 +20,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/services/ClockRecording.h"
+#include "engine/services/FixedClock.h"
+#include "engine/services/LocalClock.h"
 #include "game/RegisterGameComponents.h"
 #include "game/agent/Agent.h"
 #include "game/player/BotPilot.h"
@@ -95,7 +98,18 @@ bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::str
     return static_cast<bool>(out);
 }
 
-bool StartInput(const ProgramOptions& options, ry::Runtime&, const std::string& scene, ry::InputScript replay,
+// The wall clock: the computer's in a window; a fixed one headless, and in a replay the one its
+// recording saw (its start and every jump), so a replay reads the very same times.
+void ProvideClock(const ProgramOptions& options, ry::Runtime& rt, const ry::InputScript& replay) {
+    if (!options.replay.empty())
+        rt.ProvideService<ry::Clock>(ry::ClockRecording::ReplayClock(replay));
+    else if (options.headless)
+        rt.ProvideService<ry::Clock>(std::make_unique<ry::FixedClock>());
+    else
+        rt.ProvideService<ry::Clock>(std::make_unique<ry::LocalClock>());
+}
+
+bool StartInput(const ProgramOptions& options, ry::Runtime& rt, const std::string& scene, ry::InputScript replay,
                 std::string& error) {
     ry::InputSystem& input = ry::Input::System();
     if (!options.replay.empty())
@@ -108,6 +122,8 @@ bool StartInput(const ProgramOptions& options, ry::Runtime&, const std::string& 
         input.Recorder()->SetMeta("seed", std::to_string(options.seed));  // record and replay never go together
         if (ry::InputLog::IsValidMetaWord(scene))
             input.Recorder()->SetMeta("scene", scene);
+        if (ry::Clock* clock = rt.GetService<ry::Clock>())
+            ry::ClockRecording::Record(*clock, input);
     }
     return true;
 }
@@ -187,6 +203,7 @@ int RunProgram(const ProgramOptions& options) {
     std::string failure;
     {
         ry::Runtime rt;
+        ProvideClock(options, rt, replay);
         std::unique_ptr<ry::Window> window;
         std::string error;
         if (!options.headless) {

@@ -35,7 +35,28 @@ Runtime::~Runtime() {
     // Subsystems in reverse order of creation.
     while (!m_subsystems.empty())
         m_subsystems.pop_back();
+    // Services in reverse order of provision.
+    while (!m_services.empty())
+        m_services.pop_back();
     g_current = nullptr;
+}
+
+void Runtime::SetService(std::type_index key, std::shared_ptr<void> owner, void* service) {
+    for (ServiceEntry& entry : m_services)
+        if (entry.key == key) {
+            // The old provider goes after the new one is in place (its destructor may look it up).
+            std::shared_ptr<void> old = std::exchange(entry.owner, std::move(owner));
+            entry.service = service;
+            return;
+        }
+    m_services.push_back({key, std::move(owner), service});
+}
+
+void* Runtime::FindService(std::type_index key) const {
+    for (const ServiceEntry& entry : m_services)
+        if (entry.key == key)
+            return entry.service;
+    return nullptr;
 }
 
 Runtime& Runtime::Current() {

@@ -128,6 +128,20 @@ public:
         return nullptr;
     }
 
+    // Platform services (engine/services: wall clock, ads, purchases): one provider per interface,
+    // chosen by the program; a later provider replaces the earlier one. Providers live until the
+    // runtime ends, after every object (their last callbacks may still reach the game's objects).
+    template <class I>
+    I& ProvideService(std::unique_ptr<I> provider) {
+        I& ref = *provider;
+        SetService(std::type_index(typeid(I)), std::shared_ptr<void>(std::move(provider)), &ref);
+        return ref;
+    }
+    template <class I>
+    I* GetService() const {
+        return static_cast<I*>(FindService(std::type_index(typeid(I))));
+    }
+
     // Scenes.
     const Scene& ActiveScene() const { return *m_activeScene; }
     void RequestSceneLoad(const std::string& name);
@@ -195,12 +209,19 @@ private:
         Ref<Component> component;
         double fireAt = 0.0;
     };
+    struct ServiceEntry {
+        std::type_index key;
+        std::shared_ptr<void> owner;  // keeps the provider's own deleter
+        void* service = nullptr;      // the provider as the interface it was given under
+    };
     struct SubsystemEntry {
         std::type_index key;
         std::unique_ptr<Subsystem> system;
     };
 
     void AddSubsystem(std::type_index key, std::unique_ptr<Subsystem> system);
+    void SetService(std::type_index key, std::shared_ptr<void> owner, void* service);
+    void* FindService(std::type_index key) const;
     void RunPhase(int phase);
     void CompactPhase(int phase);
     void RunStarts();
@@ -217,6 +238,7 @@ private:
     friend class Component;
 
     RuntimeConfig m_config;
+    std::vector<ServiceEntry> m_services;  // declared first: the last to go
     Clock m_clock;
     std::vector<GameObject*> m_objectList;  // every live object (roots and children)
     std::vector<std::unique_ptr<GameObject>> m_owned;

@@ -164,6 +164,10 @@ size_t InputLog::FormatEntry(const InputScript::Entry& e, char* buffer, size_t s
             o.Text(" dt ");
             o.Number(e.value);
             break;
+        case InputScript::Kind::Clock:
+            o.Text(" clock ");
+            o.Number(e.time);
+            break;
     }
     o.Text("\n");
     return o.overflow ? 0 : static_cast<size_t>(o.at - buffer);
@@ -346,6 +350,13 @@ bool InputLog::Parse(std::string_view text, const std::string& label, InputScrip
             if (!ToFloat(w.items[2], dt) || dt <= 0.0f || dt > kMaxFrameTime)
                 return fail("bad frame time '" + std::string(w.items[2]) + "' (seconds, above 0, at most 10)");
             script.FrameTime(frame, dt);
+        } else if (what == "clock") {
+            if (!expectWords(3, "clock <microseconds>"))
+                return false;
+            int64_t time = 0;
+            if (!ToInt(w.items[2], time))
+                return fail("bad clock reading '" + std::string(w.items[2]) + "' (whole microseconds since 1970)");
+            script.ClockJump(frame, time);
         } else if (what == "end") {
             if (!expectWords(2, "end"))
                 return false;
@@ -353,7 +364,7 @@ bool InputLog::Parse(std::string_view text, const std::string& label, InputScrip
             sawEnd = true;
         } else {
             return fail("unknown record '" + std::string(what) +
-                        "' (expected dt, screen, key, axis, pointer, pause or end)");
+                        "' (expected dt, screen, key, axis, pointer, pause, clock or end)");
         }
     }
     if (!sawHeader) {

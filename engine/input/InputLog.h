@@ -9,6 +9,7 @@
 //   <frame> axis Horizontal|Vertical <value>    an axis took this value, -1 .. 1
 //   <frame> pointer <id> began|moved|ended|canceled <x> <y>   a pointer changed (window pixels)
 //   <frame> pause on|off                        the application lost / regained focus
+//   <frame> clock <microseconds>                the wall clock jumped to this reading (since 1970, UTC)
 //   <frame> end                                 the run ended after this frame (the last line)
 //
 // Frames count from 1, the first recorded frame, and never go back. The log holds what the input

@@ -31,6 +31,7 @@ bool InputRecorder::Open(const std::string& path, std::string& error) {
     m_failure.clear();
     m_headerWritten = false;
     m_frame = 0;
+    m_pendingClock.clear();
     m_keys.reset();
     m_axes[0] = m_axes[1] = 0.0f;
     m_paused = false;
@@ -68,19 +69,52 @@ void InputRecorder::Write(const InputScript::Entry& e) {
     m_wroteThisFrame = true;
 }
 
+void InputRecorder::WriteHeader() {
+    if (m_headerWritten)
+        return;
+    for (const std::string& line : m_pendingMeta)
+        std::fputs(line.c_str(), m_file);
+    m_pendingMeta.clear();
+    m_headerWritten = true;
+}
+
+void InputRecorder::RecordClockJump(int64_t frame, int64_t microseconds) {
+    if (!m_file || m_failed)
+        return;
+    InputScript::Entry e;
+    e.kind = InputScript::Kind::Clock;
+    e.time = microseconds;
+    if (frame > m_frame) {
+        e.frame = frame;
+        m_pendingClock.push_back(e);
+        return;
+    }
+    WriteHeader();
+    e.frame = m_frame < 1 ? 1 : m_frame;
+    Write(e);
+    if (std::fflush(m_file) != 0)
+        Fail(std::strerror(errno));
+}
+
 void InputRecorder::RecordFrame(const Frame& f) {
     if (!m_file || m_failed)
         return;
-    if (!m_headerWritten) {
-        for (const std::string& line : m_pendingMeta)
-            std::fputs(line.c_str(), m_file);
-        m_pendingMeta.clear();
-        m_headerWritten = true;
-    }
+    WriteHeader();
     ++m_frame;
     m_wroteThisFrame = false;
     InputScript::Entry e;
     e.frame = m_frame;
+
+    for (size_t i = 0; i < m_pendingClock.size();) {
+        if (m_pendingClock[i].frame <= m_frame) {
+            InputScript::Entry jump = m_pendingClock[i];
+            jump.frame = m_frame;
+            Write(jump);
+            m_pendingClock.erase(m_pendingClock.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
 
     if (f.frameTime != m_frameTime) {
         e.kind = InputScript::Kind::FrameTime;

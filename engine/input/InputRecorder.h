@@ -43,6 +43,9 @@ public:
     };
     // One frame, after the sources were combined.
     void RecordFrame(const Frame& frame);
+    // The wall clock jumped to `microseconds` from `frame` on (the current frame, or a later one,
+    // written when that frame is recorded).
+    void RecordClockJump(int64_t frame, int64_t microseconds);
 
     // Writes the end line and closes the file; false with a reason when anything failed to write.
     bool Finish(std::string& error);
@@ -53,6 +56,7 @@ public:
 
 private:
     void Write(const InputScript::Entry& e);
+    void WriteHeader();
     void Fail(const char* what);
 
     std::FILE* m_file = nullptr;
@@ -63,6 +67,7 @@ private:
     bool m_wroteThisFrame = false;
     std::string m_failure;
     int64_t m_frame = 0;
+    std::vector<InputScript::Entry> m_pendingClock;  // jumps for frames not recorded yet
     // What the log says so far.
     float m_frameTime = 0.0f;
     float m_screenWidth = 0.0f;

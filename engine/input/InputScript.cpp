@@ -86,6 +86,15 @@ InputScript& InputScript::FrameTime(int64_t frame, float seconds) {
     return *this;
 }
 
+InputScript& InputScript::ClockJump(int64_t frame, int64_t microseconds) {
+    Entry e;
+    e.frame = frame;
+    e.kind = Kind::Clock;
+    e.time = microseconds;
+    Add(e);
+    return *this;
+}
+
 InputScript& InputScript::EndAfter(int64_t frame) {
     m_endFrame = frame;
     return *this;

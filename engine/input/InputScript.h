@@ -26,6 +26,7 @@ public:
         Pause,      // down = paused (application focus)
         Screen,     // width, height in pixels
         FrameTime,  // value = unscaled seconds of this and the following frames
+        Clock,      // time = the wall clock's reading from this frame on (a clock jump)
     };
     struct Entry {
         int64_t frame = 1;
@@ -35,6 +36,7 @@ public:
         float value = 0.0f;
         float width = 0.0f;
         float height = 0.0f;
+        int64_t time = 0;  // Clock: microseconds since 1970-01-01T00:00:00Z
         PointerEvent pointer;
     };
 
@@ -47,6 +49,8 @@ public:
     InputScript& Pause(int64_t frame, bool paused);
     InputScript& Screen(int64_t frame, float width, float height);
     InputScript& FrameTime(int64_t frame, float seconds);
+    // The wall clock jumped to `microseconds` (since 1970, UTC) in this frame.
+    InputScript& ClockJump(int64_t frame, int64_t microseconds);
     // The recorded run ended after this frame.
     InputScript& EndAfter(int64_t frame);
     InputScript& Meta(std::string key, std::string value);

@@ -267,6 +267,8 @@ void InputSystem::ApplyScriptEntry(const InputScript::Entry& e) {
             break;
         case InputScript::Kind::FrameTime:
             break;  // read by the driver through NextFrameTime
+        case InputScript::Kind::Clock:
+            break;  // handed to the replay's clock by the driver
     }
 }
 

@@ -8,11 +8,11 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/prefs/Prefs.h"
 #include "game/agent/Agent.h"
 #include "game/anim/AnimSetPlayer.h"
 #include "game/level/SpawnZone.h"
 #include "game/progress/CoinManager.h"
+#include "game/progress/SavedProgress.h"
 
 namespace game {
 
@@ -86,7 +86,7 @@ BotSummary BotPilot::Report() const {
     if (const CoinManager* coins = CoinManager::Instance())
         s.coins = coins->Coins();
     else
-        s.coins = ry::Prefs::GetInt(CoinManager::PPK_COINS, 0);
+        s.coins = SavedProgress::GetInt(SavedProgress::Coins(0));
     return s;
 }
 

@@ -13,7 +13,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/prefs/Prefs.h"
 #include "game/agent/ActionAttack.h"
 #include "game/agent/ActionDeath.h"
 #include "game/agent/ActionFactory.h"
@@ -30,6 +29,7 @@
 #include "game/level/Teleport.h"
 #include "game/level/TriggerObject.h"
 #include "game/player/MainPanelCtrl.h"
+#include "game/progress/SavedProgress.h"
 
 namespace game {
 
@@ -84,14 +84,14 @@ bool IsComboInput(E_AttackType type) {
 
 // An upgrade level read from the store, kept inside its table (a store edited by hand or a table
 // shorter than the menu's levels must not read past the table's end).
-int ReadLevel(const char* key, size_t tableSize, const std::string& owner) {
-    const int stored = ry::Prefs::GetInt(key, 0);
+int ReadLevel(IntKey key, size_t tableSize, const std::string& owner) {
+    const int stored = SavedProgress::GetInt(key);
     if (tableSize == 0)
         return stored;
     const int last = static_cast<int>(tableSize) - 1;
     if (stored < 0 || stored > last) {
         const int used = std::clamp(stored, 0, last);
-        ry::Log::Error(owner + ": upgrade level " + std::to_string(stored) + " of \"" + key +
+        ry::Log::Error(owner + ": upgrade level " + std::to_string(stored) + " of \"" + key.name +
                        "\" is outside the hero's table (0.." + std::to_string(last) + "); using " +
                        std::to_string(used));
         return used;
@@ -128,7 +128,7 @@ void Player::OnCreate() {
 }
 
 void Player::OnStart() {
-    checkUpgradeSkill = ry::Prefs::GetInt("CheckUpgradeSkill", 0);
+    checkUpgradeSkill = SavedProgress::GetInt(SavedProgress::CheckUpgradeSkill);
     for (size_t i = 0; i < m_ComboLevelsField.size() && i < comboLevels.size(); ++i)
         comboLevels[i] = m_ComboLevelsField[i];
     BuildComboTable();
@@ -165,7 +165,7 @@ void Player::ApplyUpgrades() {
     bb.Fear = 0.0f;
     bb.IsPlayer = true;
 
-    bb.countHealthLevel = ReadLevel("RyvaneHeathLevel", bb.HealthLevelValue.size(), name);
+    bb.countHealthLevel = ReadLevel(SavedProgress::RyvaneHeathLevel, bb.HealthLevelValue.size(), name);
     if (bb.HealthLevelValue.empty()) {
         ry::Log::Error(name + ": the blackboard has no HealthLevelValue table; health stays " +
                        std::to_string(bb.MaxHealth));
@@ -174,14 +174,14 @@ void Player::ApplyUpgrades() {
         bb.Health = static_cast<float>(bb.MaxHealth);
     }
 
-    bb.countDamageLevel = ReadLevel("RyvaneDamageLevel", bb.DamageLevelValue.size(), name);
+    bb.countDamageLevel = ReadLevel(SavedProgress::RyvaneDamageLevel, bb.DamageLevelValue.size(), name);
     if (bb.DamageLevelValue.empty())
         ry::Log::Error(name + ": the blackboard has no DamageLevelValue table; attack stays " +
                        std::to_string(owner->Attack));
     else
         owner->Attack = bb.DamageLevelValue[static_cast<size_t>(bb.countDamageLevel)] + checkUpgradeSkill;
 
-    bb.countCriticalLevel = ReadLevel("RyvaneCriticalLevel", bb.CriticalLevelValue.size(), name);
+    bb.countCriticalLevel = ReadLevel(SavedProgress::RyvaneCriticalLevel, bb.CriticalLevelValue.size(), name);
     if (bb.CriticalLevelValue.empty())
         ry::Log::Error(name + ": the blackboard has no CriticalLevelValue table; weapon range stays " +
                        std::to_string(bb.WeaponRange));

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/Prefs.h"
+#include "game/progress/SavedProgress.h"
 
 namespace game {
 
@@ -44,13 +44,13 @@ void CoinManager::OnDestroy() {
 }
 
 void CoinManager::Reset() {
-    _coins = ry::Prefs::GetInt(PPK_COINS, initialCoins);
+    _coins = SavedProgress::GetInt(SavedProgress::Coins(initialCoins));
     m_Loaded = true;
 }
 
 void CoinManager::EnsureLoaded() const {
     if (!m_Loaded) {
-        _coins = ry::Prefs::GetInt(PPK_COINS, initialCoins);
+        _coins = SavedProgress::GetInt(SavedProgress::Coins(initialCoins));
         m_Loaded = true;
     }
 }
@@ -63,7 +63,7 @@ int CoinManager::Coins() const {
 void CoinManager::AddCoins(int amount) {
     EnsureLoaded();
     _coins += amount;
-    ry::Prefs::SetInt(PPK_COINS, _coins);
+    SavedProgress::SetInt(SavedProgress::Coins(initialCoins), _coins);
     if (CoinsUpdated)
         CoinsUpdated(_coins);
 }
