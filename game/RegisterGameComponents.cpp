@@ -5,6 +5,7 @@
 #include "game/anim/RegisterAnimStates.h"
 #include "game/camera/RegisterCameraComponents.h"
 #include "game/effects/RegisterEffectsComponents.h"
+#include "game/enemies/RegisterEnemiesComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/progress/RegisterProgressComponents.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
     RegisterAnimStates();
     RegisterCameraComponents();
     RegisterEffectsComponents();
+    RegisterEnemiesComponents();
     RegisterLevelComponents();
     RegisterPlayerComponents();
     RegisterProgressComponents();

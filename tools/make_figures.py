@@ -4,7 +4,8 @@ template into content/ (python3, standard library only; run it from anywhere, it
 
 What it writes
   content/prefabs/Prefabs/Figures/<Kind>.json   one figure per character kind: Hero, Swordsman,
-                                                Peasant, DoubleSwordsman, Archer
+                                                Peasant, DoubleSwordsman, Archer, and the bigger
+                                                enemies' MiniBoss and BossOrochi (VARIANTS)
   content/clips/<kind>/<clip>.json              every clip of that kind (kind folder in lower case:
                                                 hero, swordsman, peasant, doubleswordsman, archer)
   content/clips/fx/Anim_Dust.json               the dust puff of the heavy strikes
@@ -123,6 +124,17 @@ KINDS = {
     "Archer": dict(folder="archer", scale=0.98, bulk=0.95, weapon="bow",
                    shirt=[0.2, 0.44, 0.2, 1], pants=[0.3, 0.26, 0.18, 1], boots=[0.26, 0.18, 0.1, 1],
                    head_top=("hood", [0.16, 0.3, 0.14, 1]), belt=[0.35, 0.22, 0.1, 1]),
+}
+
+# Figures of the bigger enemies: the rig, proportions and clips of a base kind in their own
+# colours (the enemy templates scale them up). name: (base kind, changed colours).
+VARIANTS = {
+    "MiniBoss": ("Swordsman", dict(shirt=[0.14, 0.14, 0.16, 1], pants=[0.08, 0.08, 0.1, 1],
+                                   boots=[0.1, 0.08, 0.06, 1], head_top=("helmet", [0.72, 0.58, 0.16, 1]),
+                                   belt=[0.72, 0.58, 0.16, 1])),
+    "BossOrochi": ("DoubleSwordsman", dict(shirt=[0.12, 0.36, 0.3, 1], pants=[0.06, 0.14, 0.12, 1],
+                                           boots=[0.05, 0.05, 0.05, 1], head_top=("mask", [0.75, 0.1, 0.1, 1]),
+                                           belt=[0.8, 0.66, 0.2, 1])),
 }
 
 # Unscaled bone lengths (scene units for a figure of scale 1, about 1.78 tall).
@@ -1026,12 +1038,16 @@ def main():
             written += 1
         write_json(os.path.join(CONTENT, "prefabs", "Prefabs", "Figures", kind + ".json"),
                    figure_prefab(kind, k, names))
+    for kind, (base, colours) in VARIANTS.items():
+        k = dict(KINDS[base], **colours)
+        write_json(os.path.join(CONTENT, "prefabs", "Prefabs", "Figures", kind + ".json"),
+                   figure_prefab(kind, k, [c.name for c in libraries[base]]))
     write_json(os.path.join(CONTENT, "clips", "fx", "Anim_Dust.json"), DUST_CLIP)
     write_json(os.path.join(CONTENT, "prefabs", "trails_combo01.json"), trail_template())
     for name, data in MATERIALS.items():
         write_json(os.path.join(CONTENT, "materials", name + ".json"), data)
     print("make_figures: %d clips, %d figures, trails_combo01 and %d materials written under %s"
-          % (written + 1, len(libraries), len(MATERIALS), CONTENT))
+          % (written + 1, len(libraries) + len(VARIANTS), len(MATERIALS), CONTENT))
     return 0
 
 

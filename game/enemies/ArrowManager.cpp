@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/agent/Agent.h"
+#include "game/enemies/Arrow.h"
 
 namespace game {
 
@@ -13,8 +14,8 @@ void ArrowManager::OnCreate() {
     arrowTemplate = ry::Resources::Load(kArrowTemplatePath);
 }
 
-ry::GameObject* ArrowManager::SpawnArrow(Agent& owner, const ry::Vector3& pos, const ry::Vector3& /*dir*/,
-                                         float /*speed*/, float /*damage*/) {
+ry::GameObject* ArrowManager::SpawnArrow(Agent& owner, const ry::Vector3& pos, const ry::Vector3& dir, float speed,
+                                         float damage) {
     if (!arrowTemplate) {
         if (!m_ReportedNoTemplate)
             ry::Log::Error(GetGameObject().Name() + ": ArrowManager has no arrow template '" +
@@ -23,9 +24,20 @@ ry::GameObject* ArrowManager::SpawnArrow(Agent& owner, const ry::Vector3& pos, c
         m_ReportedNoTemplate = true;
         return nullptr;
     }
-    // FIXME: the flight data (dir, speed, damage) goes to the arrow's Arrow component (its Init) once
-    // the projectiles module has it; until then the arrow is only placed.
-    return ry::Instantiate(arrowTemplate, pos, owner.GetTransform().Rotation());
+    ry::GameObject* copy = ry::Instantiate(arrowTemplate, pos, owner.GetTransform().Rotation());
+    Arrow* arrow = copy ? copy->GetComponent<Arrow>() : nullptr;
+    if (!arrow) {
+        if (!m_ReportedNoArrow)
+            ry::Log::Error(GetGameObject().Name() + ": the arrow template '" + std::string(kArrowTemplatePath) +
+                           "' has no Arrow component; its copies do not fly");
+        m_ReportedNoArrow = true;
+        if (copy)
+            ry::Destroy(copy);
+        return nullptr;
+    }
+    arrow->Init(owner, pos, dir, speed, damage);
+    ++m_Launched;
+    return copy;
 }
 
 }  // namespace game

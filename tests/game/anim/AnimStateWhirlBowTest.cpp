@@ -23,6 +23,7 @@
 #include "game/anim/AnimStateAttackBow.h"
 #include "game/anim/AnimStateAttackWhirl.h"
 #include "game/effects/CombatEffectsManager.h"
+#include "game/enemies/Arrow.h"
 #include "game/enemies/ArrowManager.h"
 
 using namespace anim_state_test;
@@ -213,8 +214,7 @@ protected:
 };
 
 TEST_F(BowTest, WithoutATargetItTurnsToAttackDirAt1040DegreesASecondAndShootsAlongItOnce) {
-    ry::LogCapture log;  // no arrow template in the test content
-    s.rt.CreateGameObject("Arrows")->AddComponent<game::ArrowManager>();
+    auto* arrows = s.rt.CreateGameObject("Arrows")->AddComponent<game::ArrowManager>();
     auto data = Move(0.5f, 1.0f, 0.0f, 0.0f, 0.0f, "bowFire");
     Shoot(*data, nullptr, ry::Vector3(1.0f, 0.0f, 0.0f));  // 90 degrees to the right
     ASSERT_EQ(StateScene::Current(*archer), kBow);
@@ -236,11 +236,18 @@ TEST_F(BowTest, WithoutATargetItTurnsToAttackDirAt1040DegreesASecondAndShootsAlo
             EXPECT_LT(StateScene::Now(), start + 0.5f + kFrame);
             EXPECT_EQ(StateScene::Sounding(*archer, "hit"), 1);
             EXPECT_NEAR(YawOf(*archer), 90.0f, 0.01f);
+            // One arrow, 1.5 units up, flying along the facing reached.
+            const game::Arrow* arrow = s.rt.FindObjectOfType<game::Arrow>();
+            ASSERT_NE(arrow, nullptr);
+            EXPECT_NEAR(arrow->Direction.x, 1.0f, 1e-3f);
+            EXPECT_NEAR(arrow->Direction.z, 0.0f, 1e-3f);
+            EXPECT_FLOAT_EQ(arrow->Speed, 15.0f);
+            EXPECT_FLOAT_EQ(arrow->Damage, data->HitDamage);
+            EXPECT_NEAR(arrow->GetTransform().Position().y, archer->Position().y + 1.5f, 1e-3f);
         }
     }
     EXPECT_EQ(shots, 1);
-    // No template: said once, and the shot goes on without an arrow.
-    EXPECT_EQ(log.Count("has no arrow template"), 1);
+    EXPECT_EQ(arrows->ArrowsLaunched(), 1);
     EXPECT_TRUE(Idling(*archer));
 }
 

@@ -4,6 +4,7 @@
 // into.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -284,6 +286,12 @@ TEST(CoinManager, ASecondManagerRemovesItselfAndTheFirstStays) {
 }
 
 TEST(ArrowManager, WithoutItsTemplateSaysSoOnceAndLaunchesNothing) {
+    // Content without the arrow template: an empty content folder of the test's own.
+    const std::string root = ry::Resources::ContentRoot();
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "ryvane_no_arrow_content";
+    std::filesystem::create_directories(empty);
+    ry::Resources::SetContentRoot(empty.string());
+    ry::Resources::ClearCache();
     ry::Runtime rt;
     ry::LogCapture log;
     auto* arrows = rt.CreateGameObject("Arrows")->AddComponent<game::ArrowManager>();
@@ -292,6 +300,8 @@ TEST(ArrowManager, WithoutItsTemplateSaysSoOnceAndLaunchesNothing) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(arrows->SpawnArrow(*archer, ry::Vector3(0.0f, 1.5f, 0.0f), archer->Forward(), 15.0f, 10.0f), nullptr);
     EXPECT_EQ(log.Count("has no arrow template"), 1);
+    ry::Resources::SetContentRoot(root);
+    ry::Resources::ClearCache();
 }
 
 }  // namespace

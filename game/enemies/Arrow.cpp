@@ -1,0 +1,40 @@
+#include "game/enemies/Arrow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/agent/Agent.h"
+#include "game/enemies/ArrowManager.h"
+#include "game/enemies/HeroDamage.h"
+
+namespace game {
+
+void Arrow::Init(Agent& owner, const ry::Vector3& pos, const ry::Vector3& dir, float speed, float damage) {
+    GetTransform().SetPositionAndRotation(pos, owner.GetTransform().Rotation());
+    Damage = damage;
+    Direction = dir;
+    Speed = speed;
+    Hit = false;
+    Timer = 0.0f;
+    ry::Destroy(&GetGameObject(), kLifetime);
+}
+
+void Arrow::OnUpdate() {
+    ry::Transform& t = GetTransform();
+    t.SetPosition(t.Position() + Direction * Speed * ry::Time::DeltaTime());
+}
+
+void Arrow::OnTriggerEnter(ry::Collider& other) {
+    if (other.GetGameObject().Tag() == kHeroTag) {
+        if (HeroDamage::Hurt(ry::Math::Normalized(Direction), Damage))
+            if (ArrowManager* arrows = ArrowManager::Instance())
+                arrows->CountHit();
+        ry::Destroy(&GetGameObject(), kHeroHitDelay);
+        return;
+    }
+    ry::Destroy(&GetGameObject(), kOtherHitDelay);
+}
+
+}  // namespace game
