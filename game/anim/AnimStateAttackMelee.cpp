@@ -11,8 +11,8 @@
 #include "game/agent/Mathfx.h"
 #include "game/anim/AnimAttackData.h"
 #include "game/anim/AnimSet.h"
-#include "game/anim/AnimStateCalls.h"
 #include "game/anim/AnimStateMath.h"
+#include "game/combat/CombatEvents.h"
 
 namespace game {
 
@@ -171,9 +171,9 @@ void AnimStateAttackMelee::StartStrike() {
     const Agent* target = Action->Target.Get();
     if (target && target->IsAlive()) {
         if (Critical)
-            AnimStateCalls::CameraSlowMotion(0.25f, 0.5f, 25.0f, 0.5f, 0.7f);
+            CombatEvents::FinishingStrike.Emit(FinishingStrikeEvent{Owner, 0.25f, 0.5f, 25.0f, 0.5f, 0.7f});
         else if (Action->AttackType == E_AttackType::Fatality)
-            AnimStateCalls::CameraSlowMotion(0.25f, 0.7f, 25.0f, 0.65f, 0.8f);
+            CombatEvents::FinishingStrike.Emit(FinishingStrikeEvent{Owner, 0.25f, 0.7f, 25.0f, 0.65f, 0.8f});
     }
 }
 

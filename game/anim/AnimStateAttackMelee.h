@@ -28,7 +28,7 @@
 namespace game {
 
 class AnimAttackData;
-class BreakableObject;
+class StrikeableProp;
 
 class AnimStateAttackMelee : public AnimState {
 public:
@@ -82,7 +82,7 @@ private:
     void HitHero(Agent& hero);
     void HitBreakables();
 
-    std::vector<BreakableObject*> m_Breakables;  // scratch list of a game zone's props, reused
+    std::vector<StrikeableProp*> m_Breakables;  // scratch list of a game zone's props, reused
 };
 
 }  // namespace game

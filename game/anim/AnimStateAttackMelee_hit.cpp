@@ -13,12 +13,10 @@
 #include "game/anim/AnimAttackData.h"
 #include "game/anim/AnimComponent.h"
 #include "game/anim/AnimStateAttackMelee.h"
-#include "game/anim/AnimStateCalls.h"
 #include "game/anim/AnimStateMath.h"
-#include "game/level/BreakableObject.h"
-#include "game/level/SpawnZone.h"
-#include "game/player/Player.h"
-#include "game/progress/CoinManager.h"
+#include "game/combat/CombatEvents.h"
+#include "game/combat/StrikeSet.h"
+#include "game/combat/StrikeableProp.h"
 
 namespace game {
 
@@ -32,11 +30,6 @@ constexpr float kEnemyReachShort = 0.5f;     // an enemy's strikes reach WeaponR
 constexpr float kEnemyConeHalf = 40.0f;      // degrees
 constexpr float kBreakableConeHalf = 60.0f;  // degrees
 constexpr int kBreakableCoins = 50;
-
-void AddCoins(int amount) {
-    if (CoinManager* coins = CoinManager::Instance())
-        coins->AddCoins(amount);
-}
 
 void Send(Agent& victim, const ActionRef& action) {
     // A victim without an animation component lets the action go (back to its pool) right here.
@@ -85,7 +78,7 @@ void AnimStateAttackMelee::ResolveHit() {
     const bool isPlayer = Owner->IsPlayer();
     if (isPlayer && AnimAttackData->FullCombo) {
         Owner->SoundPlay(Owner->KnockDownSound());
-        AnimStateCalls::SkillShowMessage(AnimAttackData->ComboIndex);
+        CombatEvents::ComboFinished.Emit(ComboFinishedEvent{Owner, AnimAttackData->ComboIndex});
     }
     const bool last = AnimAttackData->LastAttackInCombo;
     Owner->StartRoutine(
@@ -106,17 +99,16 @@ void AnimStateAttackMelee::ResolveHit() {
 }
 
 bool AnimStateAttackMelee::HitZoneEnemies() {
-    const Player* hero = Player::Instance();
-    const SpawnZone* zone = hero ? hero->currentSpawnZone.Get() : nullptr;
-    if (!zone || zone->EnemiesAlive.empty()) {
+    const StrikeSet* set = StrikeSet::Current();
+    if (!set || set->EnemyCount() == 0) {
         Owner->SoundPlay(Owner->AttackMissSound());
         return false;
     }
     const BlackBoard& bb = Owner->BlackBoard;
     const ry::Vector3 forward = Owner->Forward();
-    // Indexes, not iterators: a victim's reaction runs inside this loop.
-    for (size_t i = 0; i < zone->EnemiesAlive.size(); ++i) {
-        Agent* enemy = zone->EnemiesAlive[i].Get();
+    // Indexes, not iterators: a victim's reaction (and the listeners of its fate) run inside this loop.
+    for (size_t i = 0; i < set->EnemyCount(); ++i) {
+        Agent* enemy = set->EnemyAt(i);
         // Gone, or killed and not yet taken off the list: nothing left to hit.
         if (!enemy || !enemy->IsAlive())
             continue;
@@ -134,16 +126,13 @@ bool AnimStateAttackMelee::HitZoneEnemies() {
             // Struck from behind: one blow kills, and the strike ends here.
             ry::Log::Info("一刀必杀");
             Owner->SoundPlay(Owner->KnockDownSound());
-            AnimStateCalls::ShowBloodPanel();
-            Player* player = Player::Instance();
-            if (player)
-                ++player->comboHitNum;
-            AddCoins(enemy->Experience);
-            AnimStateCalls::ShowComboMessage(player ? player->comboHitNum : 0);
+            const float damage = enemyBb.Health;
             enemyBb.Health = 0.0f;
             enemy->SetStatus(E_CurrentStatus::E_Death);
             SendDeath(*enemy);
-            AnimStateCalls::PlayCriticalEffect(enemy->Position(), enemy->Forward());
+            CombatEvents::Killed.Emit(
+                KilledEvent{Owner, enemy, enemy->Experience, true, enemy->Position(), enemy->Forward()});
+            CombatEvents::Struck.Emit(StruckEvent{Owner, enemy, damage});
             return false;
         }
 
@@ -151,28 +140,26 @@ bool AnimStateAttackMelee::HitZoneEnemies() {
             SendBlock(*enemy, *Owner);
             enemy->SetStatus(E_CurrentStatus::E_Block);
             Owner->SoundPlay(Owner->AttackBlockSound());
-            AnimStateCalls::PlayBlockHitEffect(enemy->Position(), enemy->Forward());
+            CombatEvents::Blocked.Emit(BlockedEvent{Owner, enemy, enemy->Position(), enemy->Forward()});
             return false;
         }
 
         Owner->SoundPlay(Owner->AttackHitSound());
-        enemyBb.Health -= static_cast<float>(Owner->Attack);
+        const float damage = static_cast<float>(Owner->Attack);
+        enemyBb.Health -= damage;
         if (enemyBb.Health <= 0.0f) {
-            AddCoins(enemy->Experience);
             enemyBb.Health = 0.0f;
             enemy->SetStatus(E_CurrentStatus::E_Death);
             SendDeath(*enemy);
-            AnimStateCalls::PlayBloodBigEffect(enemy->Position(), enemy->Forward());
+            CombatEvents::Killed.Emit(
+                KilledEvent{Owner, enemy, enemy->Experience, false, enemy->Position(), enemy->Forward()});
         } else {
             SendInjury(*enemy, ry::Math::Normalized(v));
             enemy->WorldState.SetWSProperty(E_PropKey::E_IDLING, true);
             enemy->SetStatus(E_CurrentStatus::E_Injury);
-            AnimStateCalls::PlayBloodEffect(enemy->Position(), enemy->Forward());
+            CombatEvents::Injured.Emit(InjuredEvent{Owner, enemy, enemy->Position(), enemy->Forward()});
         }
-        Player* player = Player::Instance();
-        if (player)
-            ++player->comboHitNum;
-        AnimStateCalls::ShowComboMessage(player ? player->comboHitNum : 0);
+        CombatEvents::Struck.Emit(StruckEvent{Owner, enemy, damage});
     }
     return true;
 }
@@ -184,15 +171,15 @@ void AnimStateAttackMelee::HitHero(Agent& hero) {
         return;
     SendInjury(hero, ry::Math::Normalized(v));
     Owner->SoundPlay(Owner->AttackHitSound());
-    hero.BlackBoard.Health -= static_cast<float>(Owner->Attack);
-    if (Player* player = Player::Instance())
-        player->comboHitNum = 0;
-    AnimStateCalls::ShowComboMessage(0);
+    const float damage = static_cast<float>(Owner->Attack);
+    hero.BlackBoard.Health -= damage;
+    CombatEvents::HeroHurt.Emit(HeroHurtEvent{Owner, &hero, damage});
+    CombatEvents::Struck.Emit(StruckEvent{Owner, &hero, damage});
 }
 
 void AnimStateAttackMelee::HitBreakables() {
-    const Player* hero = Player::Instance();
-    ry::GameObject* gameZone = hero ? hero->currentGameZone.Get() : nullptr;
+    const StrikeSet* set = StrikeSet::Current();
+    ry::GameObject* gameZone = set ? set->BreakableArea() : nullptr;
     if (!gameZone) {
         ry::Log::Info("不在游戏区域内");
         return;
@@ -200,14 +187,14 @@ void AnimStateAttackMelee::HitBreakables() {
     const BlackBoard& bb = Owner->BlackBoard;
     const ry::Vector3 forward = Owner->Forward();
     m_Breakables.clear();
-    gameZone->GetComponentsInChildren<BreakableObject>(m_Breakables);
-    for (BreakableObject* prop : m_Breakables) {
+    gameZone->GetComponentsInChildren<StrikeableProp>(m_Breakables);
+    for (StrikeableProp* prop : m_Breakables) {
         const ry::Vector3 v = prop->Position() - Owner->Position();
         if (ry::Math::Angle(v, forward) < kBreakableConeHalf && ry::Math::Magnitude(v) < bb.WeaponRange + kReachSlack &&
             !prop->Breakable) {
             prop->Break();
             prop->Breakable = true;
-            AddCoins(kBreakableCoins);
+            CombatEvents::BreakableBroken.Emit(BreakableBrokenEvent{prop, kBreakableCoins});
         }
     }
     m_Breakables.clear();

@@ -14,7 +14,8 @@
 #include "game/anim/AnimComponent.h"
 #include "game/anim/AnimStateCalls.h"
 #include "game/anim/AnimStateMath.h"
-#include "game/player/Player.h"
+#include "game/combat/CombatEvents.h"
+#include "game/combat/StrikeSet.h"
 
 namespace game {
 
@@ -29,8 +30,8 @@ constexpr float kHitDamage = 10.0f;       // health per update in range
 constexpr float kStepFactor = 2.0f;       // the spin covers twice its speed
 
 Agent* HeroAgent() {
-    const Player* hero = Player::Instance();
-    return hero ? hero->Owner.Get() : nullptr;
+    const StrikeSet* set = StrikeSet::Current();
+    return set ? set->HeroAgent() : nullptr;
 }
 
 }  // namespace
@@ -123,8 +124,8 @@ void AnimStateAttackWhirl::Update() {
                         anim->HandleAction(injury);
                 }
                 hero->BlackBoard.Health -= kHitDamage;
-                if (Player* player = Player::Instance())
-                    player->comboHitNum = 0;
+                CombatEvents::HeroHurt.Emit(HeroHurtEvent{Owner, hero, kHitDamage});
+                CombatEvents::Struck.Emit(StruckEvent{Owner, hero, kHitDamage});
             }
         }
     }

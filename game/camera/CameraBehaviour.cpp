@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraOffsetBehaviour.h"
+#include "game/combat/CombatEvents.h"
 
 namespace game {
 
@@ -45,6 +46,14 @@ void CameraBehaviour::FindCameraParts() {
 
 void CameraBehaviour::OnCreate() {
     MonoSingleton<CameraBehaviour>::OnCreate();
+    // A finishing strike slows the fight and narrows the view, then both come back.
+    CombatEvents::FinishingStrike.Connect(this, [this](const FinishingStrikeEvent& e) {
+        if (Instance() != this)
+            return;
+        InterpolateTimeScale(e.TimeScale, e.TimeScaleTime);
+        InterpolateFov(e.Fov, e.FovTime);
+        Invoke("InterpolateScaleFovBack", e.BackAfter);
+    });
     FindCameraParts();
 }
 

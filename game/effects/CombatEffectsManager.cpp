@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/combat/CombatEvents.h"
 
 namespace game {
 
@@ -11,6 +12,23 @@ void CombatEffectsManager::OnCreate() {
     if (previous && previous != this)
         ry::Log::Error(GetGameObject().Name() + " is singleton, somebody is creating another instance !!");
     MonoSingleton<CombatEffectsManager>::OnCreate();
+    // Blood, sparks and the critical flash where the fight's blows fall.
+    CombatEvents::Blocked.Connect(this, [this](const BlockedEvent& e) {
+        if (Instance() == this)
+            PlayBlockHitEffect(e.Position, e.Direction);
+    });
+    CombatEvents::Injured.Connect(this, [this](const InjuredEvent& e) {
+        if (Instance() == this)
+            PlayBloodEffect(e.Position, e.Direction);
+    });
+    CombatEvents::Killed.Connect(this, [this](const KilledEvent& e) {
+        if (Instance() != this)
+            return;
+        if (e.FromBehind)
+            PlayCriticalEffect(e.Position, e.Direction);
+        else
+            PlayBloodBigEffect(e.Position, e.Direction);
+    });
 
     ry::Transform* holder = &GetTransform();
     Blood.SetHolder(holder, "Blood");

@@ -9,10 +9,10 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
+#include "game/combat/StrikeableProp.h"
 
 namespace ry {
 class Animation;
@@ -24,7 +24,7 @@ class Transform;
 
 namespace game {
 
-class BreakableObject : public ry::Component {
+class BreakableObject : public StrikeableProp {
 public:
     // A particle emitter of the break (carried as data; nothing plays it).
     struct InteractionParticle {
@@ -65,8 +65,6 @@ public:
     std::vector<InteractionParticle> Emitters;
     std::vector<InteractionSound> Sounds;
 
-    bool Breakable = false;  // set by the hero's strike once the prop is broken
-
     template <class F>
     void Fields(F& f) {
         f("BreakableModel", BreakableModel);
@@ -77,12 +75,12 @@ public:
 
     // Breaks the prop: plays AnimBreak and the sounds, and switches the prop and its model off 0.1 s
     // after the longer of the clip and the last sound.
-    virtual void Break();
+    void Break() override;
     // Switches the prop and its model off (the end of a break).
     virtual void OnDone();
 
     bool IsActive() const { return Active; }
-    ry::Vector3 Position() const;
+    ry::Vector3 Position() const override;
 
     void OnCreate() override;
     const char* TypeName() const override { return "BreakableObject"; }

@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/agent/Agent.h"
+#include "game/combat/CombatEvents.h"
 #include "game/player/Player.h"
 #include "game/progress/CoinManager.h"
 
@@ -47,6 +48,19 @@ MainPanelCtrl::MainPanelCtrl()
 
 void MainPanelCtrl::OnCreate() {
     MonoSingleton<MainPanelCtrl>::OnCreate();
+    // The HUD shows what the fight raises; only the HUD in force shows it.
+    CombatEvents::HitCounterChanged.Connect(this, [this](const HitCounterChangedEvent& e) {
+        if (Instance() == this)
+            ShowComboMessage(e.Count);
+    });
+    CombatEvents::Killed.Connect(this, [this](const KilledEvent& e) {
+        if (Instance() == this && e.FromBehind)
+            ShowBloodPanel();
+    });
+    CombatEvents::ComboFinished.Connect(this, [this](const ComboFinishedEvent& e) {
+        if (Instance() == this)
+            SkillShowMessage(e.ComboIndex);
+    });
 }
 
 void MainPanelCtrl::OnStart() {

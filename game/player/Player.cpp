@@ -25,6 +25,7 @@
 #include "game/agent/AgentOrderFactory.h"
 #include "game/anim/AnimComponent.h"
 #include "game/anim/AnimSetPlayer.h"
+#include "game/combat/CombatEvents.h"
 #include "game/level/SpawnZone.h"
 #include "game/level/Teleport.h"
 #include "game/level/TriggerObject.h"
@@ -125,6 +126,44 @@ void Player::OnCreate() {
         ry::Log::Error(GetGameObject().Name() + ": Player needs an AnimComponent on its object");
     // The blackboard's Stop reaches the hero through this hook.
     BlackBoard::SetPlayerStopMoveHook(&Player::StopMoveHook);
+    StrikeSet::Provide(*this, *this);
+    CombatEvents::Struck.Connect<&Player::OnStruck>(*this);
+    CombatEvents::HeroHurt.Connect<&Player::OnHeroHurt>(*this);
+}
+
+// ---- what the hero can strike, and its hit counter ----
+
+Agent* Player::HeroAgent() const {
+    return Owner.Get();
+}
+
+size_t Player::EnemyCount() const {
+    const SpawnZone* zone = currentSpawnZone.Get();
+    return zone ? zone->EnemiesAlive.size() : 0;
+}
+
+Agent* Player::EnemyAt(size_t index) const {
+    const SpawnZone* zone = currentSpawnZone.Get();
+    return zone && index < zone->EnemiesAlive.size() ? zone->EnemiesAlive[index].Get() : nullptr;
+}
+
+ry::GameObject* Player::BreakableArea() const {
+    return currentGameZone.Get();
+}
+
+void Player::OnStruck(const StruckEvent& e) {
+    // One hero counts: a replaced instance (a second hero loaded over the first) stays quiet.
+    if (Instance() != this || !e.Attacker || !e.Attacker->IsPlayer())
+        return;
+    ++comboHitNum;
+    CombatEvents::HitCounterChanged.Emit(HitCounterChangedEvent{comboHitNum});
+}
+
+void Player::OnHeroHurt(const HeroHurtEvent&) {
+    if (Instance() != this)
+        return;
+    comboHitNum = 0;
+    CombatEvents::HitCounterChanged.Emit(HitCounterChangedEvent{0});
 }
 
 void Player::OnStart() {
@@ -656,6 +695,7 @@ void Player::OnDestroy() {
     ClearBufferedOrder();
     if (game::Agent* owner = Owner.Get())
         owner->BlackBoard.ActionHandlerRemove(this);
+    StrikeSet::Withdraw(*this);
     MonoSingleton<Player>::OnDestroy();
 }
 

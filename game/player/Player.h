@@ -24,6 +24,7 @@
 #include "game/agent/E_SwordLevel.h"
 #include "game/agent/IActionHandler.h"
 #include "game/agent/MonoSingleton.h"
+#include "game/combat/StrikeSet.h"
 #include "game/player/PlayerControl.h"
 
 namespace ry {
@@ -41,8 +42,10 @@ class AnimComponent;
 class AnimSetPlayer;
 class SpawnZone;
 class Teleport;
+struct HeroHurtEvent;
+struct StruckEvent;
 
-class Player : public MonoSingleton<Player>, public IActionHandler {
+class Player : public MonoSingleton<Player>, public IActionHandler, public StrikeSet {
 public:
     static constexpr int kComboCount = 6;
     static constexpr int kComboSteps = 5;
@@ -130,9 +133,18 @@ public:
     void OnAfterUpdate() override;
     void OnTriggerEnter(ry::Collider& other) override;
     void OnDestroy() override;
+
+    // ---- StrikeSet: the hero's agent, currentSpawnZone's EnemiesAlive and currentGameZone ----
+    game::Agent* HeroAgent() const override;
+    size_t EnemyCount() const override;
+    game::Agent* EnemyAt(size_t index) const override;
+    ry::GameObject* BreakableArea() const override;
     const char* TypeName() const override { return "Player"; }
 
 private:
+    // The hit counter: a landed blow of the hero adds one, anything that hurts the hero resets it.
+    void OnStruck(const StruckEvent& e);
+    void OnHeroHurt(const HeroHurtEvent& e);
     bool CanAddNewAction() const { return useMode; }
     void CreateOrderMove(const ry::Vector3& direction);
     void CreateOrderStop();

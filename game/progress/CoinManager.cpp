@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "game/combat/CombatEvents.h"
 #include "game/progress/SavedProgress.h"
 
 namespace game {
@@ -31,6 +32,15 @@ void CoinManager::OnCreate() {
     }
     TheInstance() = ry::Ref<CoinManager>(this);
     ry::DontDestroyOnLoad(&GetGameObject());
+    // Kills and broken props pay the hero.
+    CombatEvents::Killed.Connect(this, [this](const KilledEvent& e) {
+        if (Instance() == this)
+            AddCoins(e.Coins);
+    });
+    CombatEvents::BreakableBroken.Connect(this, [this](const BreakableBrokenEvent& e) {
+        if (Instance() == this)
+            AddCoins(e.Coins);
+    });
 }
 
 void CoinManager::OnStart() {
