@@ -4,14 +4,14 @@
 #include "game/agent/ActionInjury.h"
 #include "game/agent/Agent.h"
 #include "game/anim/AnimComponent.h"
-#include "game/anim/AnimStateCalls.h"
-#include "game/player/Player.h"
+#include "game/combat/CombatEvents.h"
+#include "game/combat/StrikeSet.h"
 
 namespace game {
 
 Agent* HeroDamage::Hurt(const ry::Vector3& impuls, float damage) {
-    Player* player = Player::Instance();
-    Agent* hero = player ? player->Agent() : nullptr;
+    const StrikeSet* set = StrikeSet::Current();
+    Agent* hero = set ? set->HeroAgent() : nullptr;
     if (!hero)
         return nullptr;
     if (ActionHandle<ActionInjury> injury = ActionFactory::Create<ActionInjury>()) {
@@ -23,9 +23,10 @@ Agent* HeroDamage::Hurt(const ry::Vector3& impuls, float damage) {
         if (AnimComponent* anim = hero->GetComponent<AnimComponent>())
             anim->HandleAction(injury);
     }
-    player->comboHitNum = 0;
     hero->BlackBoard.Health -= damage;
-    AnimStateCalls::ShowComboMessage(player->comboHitNum);
+    // The hero's hit counter goes back to 0 (and the HUD is told) on HeroHurt.
+    CombatEvents::HeroHurt.Emit(HeroHurtEvent{nullptr, hero, damage});
+    CombatEvents::Struck.Emit(StruckEvent{nullptr, hero, damage});
     return hero;
 }
 
