@@ -9,8 +9,10 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/content/JsonRead.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace ry {
 
@@ -31,12 +33,10 @@ struct Parse {
 };
 
 bool ReadFinite(const Json& j, float& out) {
-    if (!j.is_number())
+    float f = 0.0f;
+    if (JsonRead::Float(j, f) != JsonRead::Number::Ok || std::fabs(f) > 1e30f)
         return false;
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 1e30)
-        return false;
-    out = static_cast<float>(d);
+    out = f;
     return true;
 }
 
@@ -259,16 +259,6 @@ void ReadEvent(const Parse& p, const Json& j, const std::string& field, float le
     out.push_back(std::move(e));
 }
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
-}
-
 struct ClipCache {
     std::unordered_map<std::string, std::unique_ptr<AnimationClip>> clips;  // by file
     std::set<std::string> failed;                                           // files logged once
@@ -294,10 +284,9 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const std::string& text, 
     const size_t before = errors.size();
     Parse p{fileLabel, &errors};
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        p.Error("", std::string("bad JSON: ") + e.what());
+    std::string parseError;
+    if (!JsonRead::Parse(text, root, parseError)) {
+        p.Error("", parseError);
         return nullptr;
     }
     if (!root.is_object()) {
@@ -363,9 +352,14 @@ const AnimationClip* AnimationClip::Load(const std::string& name) {
     if (cache.failed.count(file))
         return nullptr;
     std::string text;
-    if (!ReadTextFile(file, text)) {
+    std::string reason;
+    const RegularFile::Status status = RegularFile::Read(file, JsonRead::kMaxFileBytes, text, reason);
+    if (status != RegularFile::Status::Ok) {
         cache.failed.insert(file);
-        Log::Error("CONTENT: missing clip '" + name + "' (" + file + ")");
+        if (status == RegularFile::Status::Missing)
+            Log::Error("CONTENT: missing clip '" + name + "' (" + file + ")");
+        else
+            Log::Error("CONTENT: broken clip '" + name + "': " + file + " " + reason);
         return nullptr;
     }
     std::vector<ContentError> errors;
@@ -380,6 +374,10 @@ const AnimationClip* AnimationClip::Load(const std::string& name) {
     const AnimationClip* raw = clip.get();
     cache.clips.emplace(file, std::move(clip));
     return raw;
+}
+
+bool AnimationClip::Exists(const std::string& name) {
+    return Resources::IsSafePath(name) && RegularFile::Exists(Resources::PathInContent("clips/" + name + ".json"));
 }
 
 Vector3 AnimationClip::SampleVector(const std::vector<VectorKey>& keys, float time) {

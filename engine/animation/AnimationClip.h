@@ -72,6 +72,8 @@ public:
     // The clip at content/clips/<name>.json, loaded once; null (and one logged error) when the
     // file is missing or broken.
     static const AnimationClip* Load(const std::string& name);
+    // True when the file for `name` is there (whether or not it loads).
+    static bool Exists(const std::string& name);
     // Parses clip text; null with errors naming `fileLabel` and the field (tools, tests, benches).
     static std::unique_ptr<AnimationClip> FromJson(const std::string& text, const std::string& fileLabel,
                                                    std::vector<ContentError>& errors);
@@ -104,6 +106,7 @@ struct ResourceTraits<AnimationClip> {
     static constexpr bool kIsResource = true;
     static constexpr const char* kScheme = "clip";
     static const AnimationClip* Load(const std::string& name) { return AnimationClip::Load(name); }
+    static bool Exists(const std::string& name) { return AnimationClip::Exists(name); }
 };
 
 }  // namespace ry

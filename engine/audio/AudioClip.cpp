@@ -11,12 +11,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace ry {
 namespace {
@@ -33,26 +35,20 @@ ClipCache& Cache() {
     return cache;
 }
 
+// Anything at the path (a FIFO or a folder too: reading then says why it is not a sound).
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
+    std::string text;
+    std::string reason;
+    if (RegularFile::Read(path, kMaxFileBytes, text, reason) != RegularFile::Status::Ok) {
+        error = "the file " + reason;
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || static_cast<size_t>(size) > kMaxFileBytes) {
-        error = "file too large for a sound";
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    if (size > 0)
-        in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (!in) {
-        error = "cannot read the file";
-        return false;
-    }
+    bytes.assign(text.begin(), text.end());
     return true;
 }
 
@@ -197,6 +193,13 @@ std::unique_ptr<AudioClip> AudioClip::FromPcm(std::string name, const int16_t* s
     return clip;
 }
 
+bool AudioClip::Exists(const std::string& name) {
+    if (!Resources::IsSafePath(name))
+        return false;
+    const std::string base = Resources::PathInContent("sounds/" + name);
+    return PathExists(base + ".wav") || PathExists(base + ".ogg");
+}
+
 const AudioClip* AudioClip::Load(const std::string& name) {
     ClipCache& c = Cache();
     if (!Resources::IsSafePath(name)) {
@@ -214,8 +217,7 @@ const AudioClip* AudioClip::Load(const std::string& name) {
 
     std::string path;
     for (const char* ext : {".wav", ".ogg"}) {
-        std::ifstream probe(base + ext, std::ios::binary);
-        if (probe) {
+        if (PathExists(base + ext)) {
             path = base + ext;
             break;
         }

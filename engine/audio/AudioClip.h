@@ -24,6 +24,8 @@ public:
 
     // The clip content/sounds/<name>.wav (or .ogg), cached; null (error logged once) when missing.
     static const AudioClip* Load(const std::string& name);
+    // True when the file for `name` is there (whether or not it loads).
+    static bool Exists(const std::string& name);
     // Decodes a file outside the cache; null with a reason when it cannot.
     static std::unique_ptr<AudioClip> FromFile(const std::string& path, std::string name, std::string& error);
     // A clip from interleaved 16-bit samples of any rate and 1 or 2 channels (tests, generated sounds).
@@ -60,6 +62,7 @@ struct ResourceTraits<AudioClip> {
     static constexpr bool kIsResource = true;
     static constexpr const char* kScheme = "sound";
     static const AudioClip* Load(const std::string& name) { return AudioClip::Load(name); }
+    static bool Exists(const std::string& name) { return AudioClip::Exists(name); }
 };
 
 }  // namespace ry

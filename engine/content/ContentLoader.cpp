@@ -13,14 +13,27 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
+#include "engine/content/JsonRead.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Runtime.h"
 
 namespace ry {
 
 using Json = nlohmann::json;
+
+namespace {
+// What one scene load or one prefab instance may build. The shipped scenes stay far below (the
+// Sandbox builds about 2,000 objects); the limits keep a self-containing prefab or a small file
+// that fans out from building millions of objects until memory runs out.
+constexpr int kMaxObjectDepth = 100;
+constexpr size_t kMaxObjects = 20000;
+constexpr size_t kMaxComponents = 100000;
+constexpr size_t kMaxComponentsPerObject = 64;
+constexpr size_t kMaxLoggedErrors = 50;
+}  // namespace
 
 struct PrefabData {
     Json root;
@@ -31,12 +44,13 @@ Prefab::Prefab(std::string path, std::string file, std::shared_ptr<const PrefabD
 Prefab::~Prefab() = default;
 
 std::string ContentError::Text() const {
-    std::string t = file;
+    // Names and messages come from the content: never let a NUL or a control character through.
+    std::string t = JsonRead::Printable(file, 400);
     if (!objectPath.empty())
-        t += ": object '" + objectPath + "'";
+        t += ": object '" + JsonRead::Printable(objectPath, 400) + "'";
     if (!field.empty())
-        t += (objectPath.empty() ? ": field '" : ", field '") + field + "'";
-    return t + ": " + message;
+        t += (objectPath.empty() ? ": field '" : ", field '") + JsonRead::Printable(field) + "'";
+    return t + ": " + JsonRead::Printable(message, 600);
 }
 
 namespace {
@@ -50,27 +64,11 @@ std::string Demangle(const char* name) {
     return colon == std::string::npos ? out : out.substr(colon + 2);
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
-}
-
-// Parses a JSON file; on failure one error naming the file and the parser's position.
-bool ParseFile(const std::string& file, Json& out, std::vector<ContentError>& errors) {
-    std::string text;
-    if (!ReadFile(file, text)) {
-        errors.push_back({file, "", "", "cannot read the file"});
-        return false;
-    }
-    try {
-        out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        errors.push_back({file, "", "", std::string("bad JSON: ") + e.what()});
+// Parses a JSON file; on failure one error naming the file and what is wrong with it.
+bool ParseFile(const std::string& file, Json& out, std::vector<ContentError>& errors, bool* missing = nullptr) {
+    std::string error;
+    if (!JsonRead::File(file, out, error, missing)) {
+        errors.push_back({file, "", "", error});
         return false;
     }
     return true;
@@ -123,7 +121,11 @@ struct PendingRef {
 struct BuildContext {
     std::vector<ContentError>* errors = nullptr;
     std::vector<PendingRef> refs;
-    int depth = 0;
+    int depth = 0;           // prefabs placed inside prefabs
+    int objectDepth = 0;     // objects inside objects, across prefabs
+    size_t objects = 0;      // objects built so far by this load
+    size_t components = 0;   // components added so far by this load
+    bool overLimit = false;  // a size limit was hit (reported once): build nothing more
 };
 
 }  // namespace
@@ -200,6 +202,11 @@ int FieldReader::ArraySize() {
         m_impl.Error("expected an array");
         return -1;
     }
+    if (v.size() > static_cast<size_t>(FieldReader::kMaxArrayLength)) {
+        m_impl.Error("an array of " + std::to_string(v.size()) + " entries; at most " +
+                     std::to_string(FieldReader::kMaxArrayLength) + " are allowed");
+        return -1;
+    }
     return static_cast<int>(v.size());
 }
 
@@ -222,6 +229,14 @@ void FieldReader::ReportError(const std::string& message) {
     m_impl.Error(message);
 }
 
+void FieldReader::ReportMissingResource(const char* scheme, const std::string& name, bool fileExists) {
+    if (fileExists)
+        m_impl.Error(std::string("broken ") + scheme + " '" + name +
+                     "' (its file is there but has errors, logged above)");
+    else
+        m_impl.Error(std::string("missing ") + scheme + " '" + name + "'");
+}
+
 void FieldReader::Read(bool& v) {
     const Json& j = m_impl.Top();
     if (j.is_boolean())
@@ -232,35 +247,49 @@ void FieldReader::Read(bool& v) {
 
 void FieldReader::Read(int& v) {
     const Json& j = m_impl.Top();
-    if (j.is_number_integer())
-        v = j.get<int>();
-    else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>())))
-        v = static_cast<int>(j.get<double>());
-    else
-        m_impl.Error("expected an integer");
+    switch (JsonRead::Int(j, v)) {
+        case JsonRead::Number::Ok:
+            break;
+        case JsonRead::Number::OutOfRange:
+            m_impl.Error(JsonRead::OutOfRangeText(j, "an integer (-2147483648 .. 2147483647)"));
+            break;
+        case JsonRead::Number::NotANumber:
+            m_impl.Error("expected an integer");
+            break;
+    }
 }
 
 void FieldReader::Read(unsigned& v) {
     const Json& j = m_impl.Top();
-    if (j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0))
-        v = j.get<unsigned>();
-    else
-        m_impl.Error("expected a non-negative integer");
+    switch (JsonRead::Unsigned(j, v)) {
+        case JsonRead::Number::Ok:
+            break;
+        case JsonRead::Number::OutOfRange:
+            m_impl.Error(JsonRead::OutOfRangeText(j, "a non-negative integer (0 .. 4294967295)"));
+            break;
+        case JsonRead::Number::NotANumber:
+            m_impl.Error("expected a non-negative integer");
+            break;
+    }
 }
 
 void FieldReader::Read(float& v) {
     const Json& j = m_impl.Top();
-    if (j.is_number())
-        v = j.get<float>();
-    else
-        m_impl.Error("expected a number");
+    switch (JsonRead::Float(j, v)) {
+        case JsonRead::Number::Ok:
+            break;
+        case JsonRead::Number::OutOfRange:
+            m_impl.Error(JsonRead::OutOfRangeText(j, "a float"));
+            break;
+        case JsonRead::Number::NotANumber:
+            m_impl.Error("expected a number");
+            break;
+    }
 }
 
 void FieldReader::Read(double& v) {
     const Json& j = m_impl.Top();
-    if (j.is_number())
-        v = j.get<double>();
-    else
+    if (JsonRead::Double(j, v) != JsonRead::Number::Ok)
         m_impl.Error("expected a number");
 }
 
@@ -273,66 +302,89 @@ void FieldReader::Read(std::string& v) {
 }
 
 namespace {
-bool NumberArray(const Json& j, size_t n, float* out) {
+// n floats in an array: Ok, NotANumber (another shape) or OutOfRange (a number no float holds).
+JsonRead::Number NumberArrayOf(const Json& j, size_t n, float* out) {
     if (!j.is_array() || j.size() != n)
-        return false;
+        return JsonRead::Number::NotANumber;
+    JsonRead::Number result = JsonRead::Number::Ok;
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number())
-            return false;
-        out[i] = j[i].get<float>();
+        const JsonRead::Number r = JsonRead::Float(j[i], out[i]);
+        if (r == JsonRead::Number::NotANumber)
+            return r;
+        if (r == JsonRead::Number::OutOfRange)
+            result = r;
     }
-    return true;
+    return result;
 }
+// Either shape (3 or 4 numbers); OutOfRange when the right shape holds a number out of range.
+JsonRead::Number NumberArray34(const Json& j, float* out, size_t& count) {
+    count = j.is_array() ? j.size() : 0;
+    if (count != 3 && count != 4)
+        return JsonRead::Number::NotANumber;
+    return NumberArrayOf(j, count, out);
+}
+constexpr const char* kFloatRange = "a number is out of range for a float";
 }  // namespace
 
 void FieldReader::Read(Vector2& v) {
     float f[2];
-    if (NumberArray(m_impl.Top(), 2, f))
+    const JsonRead::Number r = NumberArrayOf(m_impl.Top(), 2, f);
+    if (r == JsonRead::Number::Ok)
         v = Vector2(f[0], f[1]);
     else
-        m_impl.Error("expected [x, y]");
+        m_impl.Error(r == JsonRead::Number::OutOfRange ? kFloatRange : "expected [x, y]");
 }
 
 void FieldReader::Read(Vector3& v) {
     float f[3];
-    if (NumberArray(m_impl.Top(), 3, f))
+    const JsonRead::Number r = NumberArrayOf(m_impl.Top(), 3, f);
+    if (r == JsonRead::Number::Ok)
         v = Vector3(f[0], f[1], f[2]);
     else
-        m_impl.Error("expected [x, y, z]");
+        m_impl.Error(r == JsonRead::Number::OutOfRange ? kFloatRange : "expected [x, y, z]");
 }
 
 void FieldReader::Read(Vector4& v) {
     float f[4];
-    if (NumberArray(m_impl.Top(), 4, f))
+    const JsonRead::Number r = NumberArrayOf(m_impl.Top(), 4, f);
+    if (r == JsonRead::Number::Ok)
         v = Vector4(f[0], f[1], f[2], f[3]);
     else
-        m_impl.Error("expected [x, y, z, w]");
+        m_impl.Error(r == JsonRead::Number::OutOfRange ? kFloatRange : "expected [x, y, z, w]");
 }
 
 void FieldReader::Read(Quaternion& v) {
     float f[4];
-    if (NumberArray(m_impl.Top(), 3, f))
+    size_t count = 0;
+    const JsonRead::Number r = NumberArray34(m_impl.Top(), f, count);
+    if (r == JsonRead::Number::Ok && count == 3)
         v = Math::Euler(f[0], f[1], f[2]);
-    else if (NumberArray(m_impl.Top(), 4, f))
+    else if (r == JsonRead::Number::Ok)
         v = Math::Normalize(Quaternion(f[3], f[0], f[1], f[2]));
     else
-        m_impl.Error("expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+        m_impl.Error(r == JsonRead::Number::OutOfRange
+                         ? kFloatRange
+                         : "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
 }
 
 void FieldReader::Read(Color& v) {
-    float f[4];
-    if (NumberArray(m_impl.Top(), 4, f))
+    float f[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    size_t count = 0;
+    const JsonRead::Number r = NumberArray34(m_impl.Top(), f, count);
+    if (r == JsonRead::Number::Ok)
         v = Color(f[0], f[1], f[2], f[3]);
-    else if (NumberArray(m_impl.Top(), 3, f))
-        v = Color(f[0], f[1], f[2], 1.0f);
     else
-        m_impl.Error("expected a colour [r, g, b, a]");
+        m_impl.Error(r == JsonRead::Number::OutOfRange ? kFloatRange : "expected a colour [r, g, b, a]");
 }
 
 bool FieldReader::ReadEnum(const EnumInfo* info, int& value) {
     const Json& j = m_impl.Top();
     if (j.is_number_integer()) {
-        const int n = j.get<int>();
+        int n = 0;
+        if (JsonRead::Int(j, n) != JsonRead::Number::Ok) {
+            m_impl.Error(JsonRead::OutOfRangeText(j, "an integer"));
+            return false;
+        }
         if (info && info->NameOf(n).empty()) {
             m_impl.Error("no member of " + std::string(info->typeName) + " has the value " + std::to_string(n));
             return false;
@@ -407,40 +459,70 @@ struct ObjectBuilder {
         ctx.errors->push_back({file, objectPath, field, message});
     }
 
-    bool ReadVec3(const Json& j, Vector3& out) {
-        float f[3];
-        if (!NumberArray(j, 3, f))
+    // A size limit: reported once, and the load builds nothing more.
+    void OverLimit(const std::string& objectPath, const std::string& field, const std::string& message) {
+        if (!ctx.overLimit)
+            Error(objectPath, field, message);
+        ctx.overLimit = true;
+    }
+
+    // Counts one more object against the limits; false (reported) when it may not be built.
+    bool MayBuildObject(const std::string& path) {
+        if (ctx.overLimit)
             return false;
-        out = Vector3(f[0], f[1], f[2]);
+        if (ctx.objectDepth > kMaxObjectDepth) {
+            OverLimit(path, "", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return false;
+        }
+        if (++ctx.objects > kMaxObjects) {
+            OverLimit(path, "",
+                      "the content builds more than " + std::to_string(kMaxObjects) +
+                          " objects in one load (a prefab that contains itself, or fans out too far?)");
+            return false;
+        }
         return true;
     }
 
     void ApplyTransformKeys(const Json& j, GameObject& o, const std::string& path) {
         Transform& t = o.GetTransform();
         if (auto it = j.find("position"); it != j.end()) {
-            Vector3 p;
-            if (ReadVec3(*it, p))
-                t.SetLocalPosition(p);
+            float f[3];
+            const JsonRead::Number r = NumberArrayOf(*it, 3, f);
+            if (r == JsonRead::Number::Ok)
+                t.SetLocalPosition(Vector3(f[0], f[1], f[2]));
             else
-                Error(path, "position", "expected [x, y, z]");
+                Error(path, "position", r == JsonRead::Number::OutOfRange ? kFloatRange : "expected [x, y, z]");
         }
         if (auto it = j.find("rotation"); it != j.end()) {
             float f[4];
-            if (NumberArray(*it, 3, f))
+            size_t count = 0;
+            const JsonRead::Number r = NumberArray34(*it, f, count);
+            if (r == JsonRead::Number::Ok && count == 3)
                 t.SetLocalRotation(Math::Euler(f[0], f[1], f[2]));
-            else if (NumberArray(*it, 4, f))
+            else if (r == JsonRead::Number::Ok && f[0] * f[0] + f[1] * f[1] + f[2] * f[2] + f[3] * f[3] > 1e-12f)
                 t.SetLocalRotation(Quaternion(f[3], f[0], f[1], f[2]));
+            else if (r == JsonRead::Number::Ok)
+                Error(path, "rotation", "a quaternion [x, y, z, w] must not be all zero");
             else
-                Error(path, "rotation", "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+                Error(path, "rotation",
+                      r == JsonRead::Number::OutOfRange
+                          ? kFloatRange
+                          : "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
         }
         if (auto it = j.find("scale"); it != j.end()) {
-            Vector3 s;
-            if (it->is_number())
-                t.SetLocalScale(Vector3(it->get<float>()));
-            else if (ReadVec3(*it, s))
-                t.SetLocalScale(s);
+            float f[3];
+            JsonRead::Number r = JsonRead::Number::NotANumber;
+            if (it->is_number()) {
+                r = JsonRead::Float(*it, f[0]);
+                f[1] = f[2] = f[0];
+            } else {
+                r = NumberArrayOf(*it, 3, f);
+            }
+            if (r == JsonRead::Number::Ok)
+                t.SetLocalScale(Vector3(f[0], f[1], f[2]));
             else
-                Error(path, "scale", "expected [x, y, z] or a number");
+                Error(path, "scale",
+                      r == JsonRead::Number::OutOfRange ? kFloatRange : "expected [x, y, z] or a number");
         }
     }
 
@@ -461,8 +543,10 @@ struct ObjectBuilder {
                 Error(path, "tag", "expected a string");
         }
         if (auto it = j.find("layer"); it != j.end()) {
-            if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32)
-                o.SetLayer(it->get<int>());
+            int layer = -1;
+            if (it->is_number_integer() && JsonRead::Int(*it, layer) == JsonRead::Number::Ok && layer >= 0 &&
+                layer < 32)
+                o.SetLayer(layer);
             else
                 Error(path, "layer", "expected a layer number 0..31");
         }
@@ -492,6 +576,19 @@ struct ObjectBuilder {
                        bool updateExisting) {
         if (!list.is_array()) {
             Error(path, "components", "expected an array");
+            return;
+        }
+        if (list.size() > kMaxComponentsPerObject) {
+            Error(path, "components",
+                  std::to_string(list.size()) + " components; an object may have at most " +
+                      std::to_string(kMaxComponentsPerObject));
+            return;
+        }
+        ctx.components += list.size();
+        if (ctx.components > kMaxComponents) {
+            OverLimit(path, "components",
+                      "the content adds more than " + std::to_string(kMaxComponents) +
+                          " components in one load (a prefab that contains itself?)");
             return;
         }
         for (size_t i = 0; i < list.size(); ++i) {
@@ -552,6 +649,16 @@ struct ObjectBuilder {
             Error(parentPath, "", "an object must be a record {...}");
             return nullptr;
         }
+        if (ctx.overLimit)
+            return nullptr;
+        ++ctx.objectDepth;
+        GameObject* o = BuildObject(j, parent, name, path, scope, prefabScope, created);
+        --ctx.objectDepth;
+        return o;
+    }
+
+    GameObject* BuildObject(const Json& j, Transform* parent, const std::string& name, const std::string& path,
+                            const Scope& scope, bool prefabScope, std::vector<GameObject*>& created) {
         GameObject* o = nullptr;
         if (auto it = j.find("prefab"); it != j.end()) {
             if (!it->is_string()) {
@@ -560,11 +667,13 @@ struct ObjectBuilder {
             }
             const Prefab* prefab = Resources::Load(it->get<std::string>());
             if (!prefab) {
-                Error(path, "prefab", "missing prefab '" + it->get<std::string>() + "'");
+                Error(path, "prefab",
+                      std::string(Resources::Exists(it->get<std::string>()) ? "broken" : "missing") + " prefab '" +
+                          it->get<std::string>() + "'");
                 return nullptr;
             }
             if (++ctx.depth > 16) {
-                Error(path, "prefab", "prefabs nest too deep (a prefab that contains itself?)");
+                OverLimit(path, "prefab", "prefabs nest more than 16 deep (a prefab that contains itself?)");
                 --ctx.depth;
                 return nullptr;
             }
@@ -578,6 +687,8 @@ struct ObjectBuilder {
             if (auto c = j.find("components"); c != j.end())
                 AddComponents(*c, *o, path, scope, prefabScope, true);
         } else {
+            if (!MayBuildObject(path))
+                return nullptr;
             o = rt.CreateGameObjectWithTransform(name, TransformFor(j), parent, false);
             created.push_back(o);
             ApplyObjectKeys(j, *o, path);
@@ -613,7 +724,17 @@ struct ObjectBuilder {
                 scope->push_back(o);
             return o;
         }
-        o = rt.CreateGameObjectWithTransform(name, TransformFor(root), parent, false);
+        if (!MayBuildObject(name))
+            return nullptr;
+        ++ctx.objectDepth;
+        o = BuildPrefabTree(root, parent, name, scope, created);
+        --ctx.objectDepth;
+        return o;
+    }
+
+    GameObject* BuildPrefabTree(const Json& root, Transform* parent, const std::string& name, const Scope& scope,
+                                std::vector<GameObject*>& created) {
+        GameObject* o = rt.CreateGameObjectWithTransform(name, TransformFor(root), parent, false);
         created.push_back(o);
         scope->push_back(o);
         ApplyObjectKeys(root, *o, name);
@@ -630,7 +751,34 @@ struct ObjectBuilder {
     }
 };
 
-GameObject* ResolveInScope(const PendingRef& r) {
+// Follows a slash path down from `from`. Two children of one name on the way make the path
+// ambiguous: `ambiguous` then names the first such name and nothing is returned.
+Transform* FindUnique(Transform& from, std::string_view path, std::string& ambiguous) {
+    Transform* current = &from;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty())
+            continue;
+        Transform* next = nullptr;
+        for (Transform* c : current->Children()) {
+            if (c->GetGameObject().Name() != part)
+                continue;
+            if (next) {
+                ambiguous = std::string(part);
+                return nullptr;
+            }
+            next = c;
+        }
+        if (!next)
+            return nullptr;
+        current = next;
+    }
+    return current;
+}
+
+GameObject* ResolveInScope(const PendingRef& r, std::string& ambiguous) {
     const std::string& path = r.path;
     if (r.prefabScope) {
         if (r.scope->empty())
@@ -638,34 +786,49 @@ GameObject* ResolveInScope(const PendingRef& r) {
         GameObject* root = r.scope->front();
         if (path.empty() || path == ".")
             return root;
-        if (Transform* t = root->GetTransform().Find(path))
+        if (Transform* t = FindUnique(root->GetTransform(), path, ambiguous))
             return &t->GetGameObject();
+        if (!ambiguous.empty())
+            return nullptr;
         // "@RootName/Child" also names the prefab's own root.
         const size_t slash = path.find('/');
         if (path.substr(0, slash) == root->Name()) {
             if (slash == std::string::npos)
                 return root;
-            if (Transform* t = root->GetTransform().Find(std::string_view(path).substr(slash + 1)))
+            if (Transform* t = FindUnique(root->GetTransform(), std::string_view(path).substr(slash + 1), ambiguous))
                 return &t->GetGameObject();
         }
         return nullptr;
     }
     const size_t slash = path.find('/');
     const std::string first = path.substr(0, slash);
+    GameObject* found = nullptr;
     for (GameObject* root : *r.scope) {
         if (root->Name() != first)
             continue;
-        if (slash == std::string::npos)
-            return root;
-        if (Transform* t = root->GetTransform().Find(std::string_view(path).substr(slash + 1)))
-            return &t->GetGameObject();
+        if (found) {
+            ambiguous = first;
+            return nullptr;
+        }
+        found = root;
     }
+    if (!found || slash == std::string::npos)
+        return found;
+    if (Transform* t = FindUnique(found->GetTransform(), std::string_view(path).substr(slash + 1), ambiguous))
+        return &t->GetGameObject();
     return nullptr;
 }
 
 void ResolveRefs(BuildContext& ctx) {
     for (const PendingRef& r : ctx.refs) {
-        GameObject* target = ResolveInScope(r);
+        std::string ambiguous;
+        GameObject* target = ResolveInScope(r, ambiguous);
+        if (!target && !ambiguous.empty()) {
+            ctx.errors->push_back({r.file, r.objectPath, r.field,
+                                   "ambiguous reference '@" + r.path + "': more than one object is named '" +
+                                       ambiguous + "' there (give them different names)"});
+            continue;
+        }
         if (!target) {
             ctx.errors->push_back({r.file, r.objectPath, r.field, "broken reference '@" + r.path + "'"});
             continue;
@@ -678,8 +841,11 @@ void ResolveRefs(BuildContext& ctx) {
 }
 
 void LogErrors(const std::vector<ContentError>& errors, size_t from) {
-    for (size_t i = from; i < errors.size(); ++i)
+    const size_t end = std::min(errors.size(), from + kMaxLoggedErrors);
+    for (size_t i = from; i < end; ++i)
         Log::Error("CONTENT: " + errors[i].Text());
+    if (errors.size() > end)
+        Log::Error("CONTENT: ... and " + std::to_string(errors.size() - end) + " more errors in the same load");
 }
 
 std::string SceneFile(const std::string& name) {
@@ -807,10 +973,9 @@ GameObject* ContentLoader::InstantiatePrefab(const Prefab& prefab, const Vector3
 GameObject* ContentLoader::InstantiateText(const std::string& jsonText, const std::string& fileLabel,
                                            std::vector<ContentError>& errors) {
     Json j;
-    try {
-        j = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
-        errors.push_back({fileLabel, "", "", std::string("bad JSON: ") + e.what()});
+    std::string parseError;
+    if (!JsonRead::Parse(jsonText, j, parseError)) {
+        errors.push_back({fileLabel, "", "", parseError});
         LogErrors(errors, errors.size() - 1);
         return nullptr;
     }
@@ -856,9 +1021,10 @@ const Prefab* Resources::Load(const std::string& path) {
     const std::string file = PathInContent("prefabs/" + path + ".json");
     std::vector<ContentError> errors;
     auto data = std::make_shared<PrefabData>();
-    if (!ParseFile(file, data->root, errors)) {
+    bool missing = false;
+    if (!ParseFile(file, data->root, errors, &missing)) {
         if (c.missingLogged.insert(path).second) {
-            if (errors.front().message == "cannot read the file")
+            if (missing)
                 Log::Error("CONTENT: missing resource '" + path + "' (" + file + ")");
             else
                 LogErrors(errors, 0);
@@ -874,8 +1040,7 @@ const Prefab* Resources::Load(const std::string& path) {
 bool Resources::Exists(const std::string& path) {
     if (!IsSafeContentPath(path))
         return false;
-    std::ifstream in(PathInContent("prefabs/" + path + ".json"));
-    return static_cast<bool>(in);
+    return RegularFile::Exists(PathInContent("prefabs/" + path + ".json"));
 }
 
 void Resources::SetContentRoot(const std::string& root) {

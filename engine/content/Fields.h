@@ -50,6 +50,9 @@ public:
 
     using RefBinder = bool (*)(void* slot, GameObject& target);
 
+    // The longest array one designer field may hold.
+    static constexpr int kMaxArrayLength = 10000;
+
 private:
     void Read(bool& v);
     void Read(int& v);
@@ -102,7 +105,7 @@ private:
             return;
         const R* loaded = ResourceTraits<R>::Load(name);
         if (!loaded)
-            ReportError(std::string("missing ") + ResourceTraits<R>::kScheme + " '" + name + "'");
+            ReportMissingResource(ResourceTraits<R>::kScheme, name, ResourceTraits<R>::Exists(name));
         else
             r = loaded;
     }
@@ -150,6 +153,8 @@ private:
     void ReadReference(void* slot, RefBinder binder, const char* typeLabel);
     bool ReadResourceName(const char* scheme, std::string& name);
     void ReportError(const std::string& message);
+    // "missing clip 'x'" when there is no such file, "broken clip 'x'" when it is there but does not load.
+    void ReportMissingResource(const char* scheme, const std::string& name, bool fileExists);
 
     FieldReaderImpl& m_impl;
 };

@@ -31,6 +31,7 @@ struct ResourceTraits<Prefab> {
     static constexpr bool kIsResource = true;
     static constexpr const char* kScheme = "prefab";
     static const Prefab* Load(const std::string& name) { return Resources::Load(name); }
+    static bool Exists(const std::string& name) { return Resources::Exists(name); }
 };
 
 }  // namespace ry

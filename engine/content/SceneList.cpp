@@ -2,13 +2,17 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonRead.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
 namespace ry {
 namespace {
+
+constexpr size_t kMaxScenes = 1000;
 
 struct BuildList {
     bool loaded = false;
@@ -21,17 +25,25 @@ BuildList& List() {
         list.loaded = true;
         list.scenes.clear();
         const std::string file = Resources::PathInContent("scenes/index.json");
-        std::ifstream in(file);
-        if (!in) {
-            Log::Error("CONTENT: cannot read the build list " + file);
+        nlohmann::json j;
+        std::string error;
+        if (!JsonRead::File(file, j, error)) {
+            Log::Error("CONTENT: " + file + ": the build list " + error);
             return list;
         }
-        try {
-            const nlohmann::json j = nlohmann::json::parse(in);
-            for (const auto& s : j.at("scenes"))
-                list.scenes.push_back(s.get<std::string>());
-        } catch (const std::exception& e) {
-            Log::Error("CONTENT: " + file + ": bad build list: " + e.what());
+        const auto scenes = j.is_object() ? j.find("scenes") : j.end();
+        if (!j.is_object() || scenes == j.end() || !scenes->is_array() || scenes->size() > kMaxScenes) {
+            Log::Error("CONTENT: " + file + ": bad build list: expected {\"scenes\": [names]} with at most " +
+                       std::to_string(kMaxScenes) + " names");
+            return list;
+        }
+        for (const auto& s : *scenes) {
+            if (!s.is_string()) {
+                Log::Error("CONTENT: " + file + ": bad build list: every scene is a name");
+                list.scenes.clear();
+                return list;
+            }
+            list.scenes.push_back(s.get<std::string>());
         }
     }
     return list;
@@ -88,8 +100,7 @@ bool SceneManager::SceneExists(const std::string& name) {
         return false;
     if (BuildIndexOf(name) >= 0)
         return true;
-    std::ifstream in(Resources::PathInContent("scenes/" + name + ".json"));
-    return static_cast<bool>(in);
+    return RegularFile::Exists(Resources::PathInContent("scenes/" + name + ".json"));
 }
 
 void SceneManager::ReloadBuildList() {

@@ -153,9 +153,17 @@ void Runtime::DontDestroyOnLoad(GameObject* object) {
 }
 
 void Runtime::CollectTree(GameObject& root, std::vector<GameObject*>& out) {
-    out.push_back(&root);
-    for (Transform* c : root.GetTransform().Children())
-        CollectTree(c->GetGameObject(), out);
+    // Depth first, parents before children, children in order (the order of the old recursive
+    // walk), with a list instead of recursion, so no depth of tree can overflow the stack.
+    std::vector<Transform*> walk;
+    walk.push_back(&root.GetTransform());
+    while (!walk.empty()) {
+        Transform* t = walk.back();
+        walk.pop_back();
+        out.push_back(&t->GetGameObject());
+        const auto& children = t->Children();
+        walk.insert(walk.end(), children.rbegin(), children.rend());
+    }
 }
 
 void Runtime::WakeTree(GameObject& root) {

@@ -22,26 +22,63 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
+namespace {
+// Work lists of the two tree walks below. They walk with a list instead of recursing, so a chain
+// of any depth cannot overflow the stack; the lists keep their room, so steady play allocates
+// nothing here. One thread: the game's main thread.
+std::vector<Transform*>& DirtyWalk() {
+    static std::vector<Transform*> list;
+    return list;
+}
+std::vector<const Transform*>& UpdateWalk() {
+    static std::vector<const Transform*> list;
+    return list;
+}
+}  // namespace
+
 void Transform::MarkDirty() {
     // A dirty node's descendants are dirty too, so the walk can stop there.
-    if (m_dirty) {
-        ++m_worldVersion;
-        return;
-    }
-    m_dirty = true;
     ++m_worldVersion;
-    for (Transform* c : m_children)
-        c->MarkDirty();
+    if (m_dirty)
+        return;
+    m_dirty = true;
+    if (m_children.empty())
+        return;
+    std::vector<Transform*>& walk = DirtyWalk();
+    const size_t base = walk.size();
+    walk.insert(walk.end(), m_children.begin(), m_children.end());
+    while (walk.size() > base) {
+        Transform* t = walk.back();
+        walk.pop_back();
+        ++t->m_worldVersion;
+        if (t->m_dirty)
+            continue;
+        t->m_dirty = true;
+        walk.insert(walk.end(), t->m_children.begin(), t->m_children.end());
+    }
 }
 
 void Transform::UpdateWorld() const {
     if (!m_dirty)
         return;
+    // The dirty ancestors form a chain up from here (a clean node has clean ancestors): update
+    // them top down.
+    std::vector<const Transform*>& walk = UpdateWalk();
+    const size_t base = walk.size();
+    for (const Transform* t = this; t && t->m_dirty; t = t->m_parent)
+        walk.push_back(t);
+    while (walk.size() > base) {
+        walk.back()->ComputeWorld();
+        walk.pop_back();
+    }
+}
+
+void Transform::ComputeWorld() const {
     Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                     glm::scale(Matrix4(1.0f), m_localScale);
     if (m_parent) {
-        m_localToWorld = m_parent->LocalToWorld() * local;
-        m_worldRotation = Math::Normalize(m_parent->Rotation() * m_localRotation);
+        m_localToWorld = m_parent->m_localToWorld * local;
+        m_worldRotation = Math::Normalize(m_parent->m_worldRotation * m_localRotation);
     } else {
         m_localToWorld = local;
         m_worldRotation = m_localRotation;
@@ -205,11 +242,14 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 Transform* Transform::FindDeep(std::string_view name) const {
-    for (Transform* c : m_children) {
-        if (c->GetGameObject().Name() == name)
-            return c;
-        if (Transform* t = c->FindDeep(name))
+    // Depth first, children in order, with a list instead of recursion.
+    std::vector<Transform*> walk(m_children.rbegin(), m_children.rend());
+    while (!walk.empty()) {
+        Transform* t = walk.back();
+        walk.pop_back();
+        if (t->GetGameObject().Name() == name)
             return t;
+        walk.insert(walk.end(), t->m_children.rbegin(), t->m_children.rend());
     }
     return nullptr;
 }

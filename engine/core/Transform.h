@@ -75,6 +75,7 @@ private:
     friend class Runtime;
     void MarkDirty();
     void UpdateWorld() const;
+    void ComputeWorld() const;  // this node only; its parent is up to date
 
     Vector3 m_localPosition{0.0f, 0.0f, 0.0f};
     Quaternion m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -7,8 +7,10 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/content/JsonRead.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/render/TextureImage.h"
 
 namespace ry {
@@ -35,11 +37,9 @@ bool ReadColor(const Json& j, Color& out) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4))
         return false;
     float f[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number())
+    for (size_t i = 0; i < j.size(); ++i)
+        if (JsonRead::Float(j[i], f[i]) != JsonRead::Number::Ok)
             return false;
-        f[i] = j[i].get<float>();
-    }
     out = Color(f[0], f[1], f[2], f[3]);
     return true;
 }
@@ -132,32 +132,31 @@ const Material* Material::Load(const std::string& name) {
     if (auto it = cache.materials.find(file); it != cache.materials.end())
         return it->second.get();
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("RENDER: missing material '" + name + "' (" + file + ")");
-        cache.materials.emplace(file, nullptr);
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     Json j;
-    try {
-        j = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        Log::Error("RENDER: " + file + ": bad JSON: " + e.what());
+    std::string parseError;
+    bool missing = false;
+    if (!JsonRead::File(file, j, parseError, &missing)) {
+        if (missing)
+            Log::Error("RENDER: missing material '" + name + "' (" + file + ")");
+        else
+            Log::Error("RENDER: broken material '" + name + "': " + file + ": " + parseError);
         cache.materials.emplace(file, nullptr);
         return nullptr;
     }
     auto material = std::make_unique<Material>(name);
     std::string error;
     if (!ParseMaterial(j, *material, error)) {
-        Log::Error("RENDER: " + file + ": " + error);
+        Log::Error("RENDER: broken material '" + name + "': " + file + ": " + JsonRead::Printable(error, 400));
         cache.materials.emplace(file, nullptr);
         return nullptr;
     }
     const Material* raw = material.get();
     cache.materials.emplace(file, std::move(material));
     return raw;
+}
+
+bool Material::Exists(const std::string& name) {
+    return Resources::IsSafePath(name) && RegularFile::Exists(Resources::PathInContent("materials/" + name + ".json"));
 }
 
 const Material& Material::Default() {

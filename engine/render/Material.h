@@ -39,6 +39,8 @@ public:
     // The material of content/materials/<name>.json, loaded once; null (error logged, naming the file
     // and what is wrong) when missing or broken.
     static const Material* Load(const std::string& name);
+    // True when the file for `name` is there (whether or not it loads).
+    static bool Exists(const std::string& name);
     // Plain white lit material, for renderers that name none.
     static const Material& Default();
     // Stable small id of a colour property name ("_Color" is kColorId); ids are shared by all
@@ -99,6 +101,7 @@ struct ResourceTraits<Material> {
     static constexpr bool kIsResource = true;
     static constexpr const char* kScheme = "material";
     static const Material* Load(const std::string& name) { return Material::Load(name); }
+    static bool Exists(const std::string& name) { return Material::Exists(name); }
 };
 
 }  // namespace ry

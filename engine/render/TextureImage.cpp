@@ -7,9 +7,13 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace ry {
 namespace {
+
+constexpr size_t kMaxFileBytes = 64u * 1024u * 1024u;
+constexpr int kMaxSide = 8192;
 
 struct ImageCache {
     std::map<std::string, std::unique_ptr<TextureImage>> images;  // by full file path; null = failed
@@ -27,8 +31,19 @@ TextureImage::TextureImage(std::string path, int width, int height, std::vector<
 
 bool TextureImage::ReadFile(const std::string& file, std::vector<uint8_t>& rgba, int& width, int& height,
                             std::string& error) {
+    std::string bytes;
+    if (RegularFile::Read(file, kMaxFileBytes, bytes, error) != RegularFile::Status::Ok)
+        return false;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
     int channels = 0;
-    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    // A small file may claim a huge picture: look at the size before decoding.
+    if (stbi_info_from_memory(data, size, &width, &height, &channels) && (width > kMaxSide || height > kMaxSide)) {
+        error = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, at most " +
+                std::to_string(kMaxSide) + " on a side";
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
     if (!pixels) {
         const char* reason = stbi_failure_reason();
         error = reason ? reason : "unreadable";

@@ -9,12 +9,17 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/content/JsonRead.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/ui/UiTextureId.h"
 
 namespace ry {
 namespace {
+
+constexpr size_t kMaxFileBytes = 64u * 1024u * 1024u;
+constexpr int kMaxSide = 8192;
 
 struct SpriteCache {
     std::unordered_map<std::string, std::unique_ptr<Sprite>> loaded;  // by file path
@@ -28,17 +33,19 @@ SpriteCache& Cache() {
 
 // Reads the optional border side file; false (with a message) when it exists but is malformed.
 bool ReadBorder(const std::string& file, Vector4& border, std::string& problem) {
-    std::ifstream in(file);
-    if (!in)
-        return true;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    bool missing = false;
+    if (!JsonRead::File(file, j, problem, &missing)) {
+        problem = "'" + file + "': " + problem;
+        return missing;  // no side file: no border
+    }
+    if (!j.is_object()) {
         problem = "'" + file + "' is not a JSON record";
         return false;
     }
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "border") {
-            problem = "'" + file + "': unknown key '" + it.key() + "'";
+            problem = "'" + file + "': unknown key '" + JsonRead::Printable(it.key()) + "'";
             return false;
         }
     if (auto it = j.find("border"); it != j.end()) {
@@ -48,11 +55,12 @@ bool ReadBorder(const std::string& file, Vector4& border, std::string& problem) 
         }
         for (int i = 0; i < 4; ++i) {
             const auto& v = (*it)[static_cast<size_t>(i)];
-            if (!v.is_number() || v.get<float>() < 0.0f) {
+            float value = 0.0f;
+            if (JsonRead::Float(v, value) != JsonRead::Number::Ok || value < 0.0f) {
                 problem = "'" + file + "': border values must be numbers >= 0";
                 return false;
             }
-            border[i] = v.get<float>();
+            border[i] = value;
         }
     }
     return true;
@@ -83,12 +91,28 @@ const Sprite* Sprite::Load(const std::string& name) {
     if (cache.failed.count(file))
         return nullptr;
 
+    std::string bytes;
+    std::string reason;
+    const RegularFile::Status status = RegularFile::Read(file, kMaxFileBytes, bytes, reason);
+    if (status != RegularFile::Status::Ok) {
+        cache.failed.insert(file);
+        Log::Error("UI: cannot load sprite '" + name + "' (" + file + "): the file " + reason);
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    if (stbi_info_from_memory(data, size, &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+        cache.failed.insert(file);
+        Log::Error("UI: cannot load sprite '" + name + "' (" + file + "): the picture is " + std::to_string(w) + " x " +
+                   std::to_string(h) + " pixels, at most " + std::to_string(kMaxSide) + " on a side");
+        return nullptr;
+    }
+    unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
     if (!pixels) {
         cache.failed.insert(file);
-        const char* reason = stbi_failure_reason();
-        Log::Error("UI: cannot load sprite '" + name + "' (" + file + "): " + (reason ? reason : "unknown error"));
+        const char* why = stbi_failure_reason();
+        Log::Error("UI: cannot load sprite '" + name + "' (" + file + "): " + (why ? why : "unknown error"));
         return nullptr;
     }
     std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
@@ -109,6 +133,10 @@ const Sprite* Sprite::Load(const std::string& name) {
     const Sprite* raw = sprite.get();
     cache.loaded.emplace(file, std::move(sprite));
     return raw;
+}
+
+bool Sprite::Exists(const std::string& name) {
+    return Resources::IsSafePath(name) && RegularFile::Exists(Resources::PathInContent("sprites/" + name + ".png"));
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::string name, int width, int height, std::vector<uint8_t> rgba,

@@ -31,6 +31,8 @@ public:
 
     // The sprite content/sprites/<name>.png, cached; null (error logged once) when missing.
     static const Sprite* Load(const std::string& name);
+    // True when the file for `name` is there (whether or not it loads).
+    static bool Exists(const std::string& name);
     // A sprite made at run time (owned by whoever keeps the pointer).
     static std::shared_ptr<Sprite> Create(std::string name, int width, int height, std::vector<uint8_t> rgba,
                                           Vector4 border = Vector4(0.0f));
@@ -48,6 +50,7 @@ struct ResourceTraits<Sprite> {
     static constexpr bool kIsResource = true;
     static constexpr const char* kScheme = "sprite";
     static const Sprite* Load(const std::string& name) { return Sprite::Load(name); }
+    static bool Exists(const std::string& name) { return Sprite::Exists(name); }
 };
 
 }  // namespace ry
