@@ -180,7 +180,7 @@ int RunProgram(const ProgramOptions& options) {
     std::string sceneName = options.scene;
     if (!options.replay.empty()) {
         std::string error;
-        if (!ry::InputLog::Read(options.replay, replay, error))
+        if (!ry::InputLog::ReadRecording(options.replay, replay, error))
             return Fail("cannot replay: " + error);
         if (sceneName.empty())
             sceneName = replay.MetaValue("scene");

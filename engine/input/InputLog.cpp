@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/core/RegularFile.h"
 #include "engine/input/Key.h"
 
 namespace ry {
@@ -180,27 +181,69 @@ size_t InputLog::FormatEnd(int64_t frame, char* buffer, size_t size) {
     return o.overflow ? 0 : static_cast<size_t>(o.at - buffer);
 }
 
+namespace {
+bool ReadText(const std::string& path, std::string& text, std::string& error) {
+    std::string reason;
+    switch (RegularFile::Read(path, InputLog::kMaxFileBytes, text, reason)) {
+        case RegularFile::Status::Ok:
+            return true;
+        case RegularFile::Status::Missing:
+        case RegularFile::Status::Unreadable:
+            error = "cannot open input log '" + path + "': it " + reason;
+            return false;
+        case RegularFile::Status::NotRegular:
+            error = "cannot open input log '" + path + "': it " + reason + " (give the recording's file)";
+            return false;
+        case RegularFile::Status::TooLarge:
+            error = path + ": too large for an input log (more than " +
+                    std::to_string(InputLog::kMaxFileBytes / (1024 * 1024)) + " MiB)";
+            return false;
+    }
+    return false;
+}
+}  // namespace
+
 bool InputLog::Read(const std::string& path, InputScript& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open input log '" + path + "': " + std::strerror(errno);
+    std::string text;
+    if (!ReadText(path, text, error))
         return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes) {
-        error =
-            path + ": too large for an input log (more than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB)";
-        return false;
-    }
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    if (!in) {
-        error = "cannot read input log '" + path + "'";
-        return false;
-    }
     return Parse(text, path, out, error);
+}
+
+bool InputLog::ReadRecording(const std::string& path, InputScript& out, std::string& error) {
+    std::string text;
+    if (!ReadText(path, text, error))
+        return false;
+    InputScript script;
+    if (!Parse(text, path, script, error))
+        return false;
+    if (!text.empty() && text.back() != '\n') {
+        error = path + ": the recording is cut short (its last line is incomplete); it cannot be replayed";
+        return false;
+    }
+    if (!script.HasEnd()) {
+        error = path + ": the recording is cut short (it has no end line: the recorded run did not finish, " +
+                std::to_string(script.LastFrame()) + " frames are there); it cannot be replayed";
+        return false;
+    }
+    int64_t previous = 0;
+    auto quiet = [&](int64_t frame) {
+        if (frame - previous <= kMaxQuietFrames) {
+            previous = frame;
+            return false;
+        }
+        error = path + ": frame " + std::to_string(frame) + " comes " + std::to_string(frame - previous) +
+                " frames after the line before it; a recording has a line at least every " +
+                std::to_string(kMaxQuietFrames) + " frames (the file is damaged or was not written by the game)";
+        return true;
+    };
+    for (const InputScript::Entry& e : script.Entries())
+        if (quiet(e.frame))
+            return false;
+    if (quiet(script.LastFrame()))
+        return false;
+    out = std::move(script);
+    return true;
 }
 
 bool InputLog::Parse(std::string_view text, const std::string& label, InputScript& out, std::string& error) {

@@ -16,6 +16,10 @@
 // layer produced (all sources combined), only where it changed. Numbers are written in their
 // shortest exact form, so a replay reads back the very same floats.
 //
+// The recorder writes a line at least every kMaxQuietFrames frames (a dt line repeating the frame
+// time when nothing else changed), so a recording never goes quiet for longer; a replay refuses
+// one that does (its end frame far beyond its last entry would replay for hours of nothing).
+//
 // Reading validates everything and reports the first fault as "file:line: what is wrong".
 #pragma once
 
@@ -33,7 +37,14 @@ public:
     static constexpr const char* kMagic = "ryvane-input";
     static constexpr size_t kMaxFileBytes = 256u * 1024u * 1024u;
 
+    static constexpr int64_t kMaxQuietFrames = 3600;
+
+    // Reads a log file (a regular file only: a FIFO or a folder is refused with a reason).
     static bool Read(const std::string& path, InputScript& out, std::string& error);
+    // Read, and also requires a whole recording, as --replay does: the end line is there (a run
+    // cut short by a crash or a full disk has none, or a last line without its end of line) and no
+    // stretch of more than kMaxQuietFrames frames lacks a line.
+    static bool ReadRecording(const std::string& path, InputScript& out, std::string& error);
     // `label` names the text in messages (a file name).
     static bool Parse(std::string_view text, const std::string& label, InputScript& out, std::string& error);
     // Writes a whole script as a log (tests, tools, a bot saving what it did).

@@ -67,6 +67,7 @@ void InputRecorder::Write(const InputScript::Entry& e) {
     if (n == 0 || std::fwrite(line, 1, n, m_file) != n)
         Fail(std::strerror(errno));
     m_wroteThisFrame = true;
+    m_lastLineFrame = e.frame;
 }
 
 void InputRecorder::WriteHeader() {
@@ -168,6 +169,13 @@ void InputRecorder::RecordFrame(const Frame& f) {
             e.pointer.y = p.y;
             Write(e);
         }
+    }
+    // A quiet stretch still gets a line now and then (the frame time again), so a replay can tell
+    // a long calm recording from a damaged one.
+    if (!m_wroteThisFrame && m_frame - m_lastLineFrame >= InputLog::kMaxQuietFrames) {
+        e.kind = InputScript::Kind::FrameTime;
+        e.value = m_frameTime;
+        Write(e);
     }
     if (m_wroteThisFrame && std::fflush(m_file) != 0)
         Fail(std::strerror(errno));

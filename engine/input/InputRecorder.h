@@ -68,6 +68,7 @@ private:
     std::string m_failure;
     int64_t m_frame = 0;
     std::vector<InputScript::Entry> m_pendingClock;  // jumps for frames not recorded yet
+    int64_t m_lastLineFrame = 0;                     // frame of the last line written
     // What the log says so far.
     float m_frameTime = 0.0f;
     float m_screenWidth = 0.0f;
