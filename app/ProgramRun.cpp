@@ -23,11 +23,7 @@
 #include "engine/services/ClockRecording.h"
 #include "engine/services/FixedClock.h"
 #include "engine/services/LocalClock.h"
-#include "game/RegisterGameComponents.h"
-#include "game/agent/Agent.h"
-#include "game/player/BotPilot.h"
-#include "game/player/Player.h"
-#include "game/progress/CoinManager.h"
+#include "game/Game.h"
 
 namespace app {
 namespace {
@@ -40,8 +36,7 @@ int Fail(const std::string& reason) {
 }
 
 // What the --bot pilot saw: how the run ended, kills, coins, the hero, ground walked, strikes.
-void AddBotSummary(nlohmann::json& s, ry::Runtime& rt, const std::string& outcome) {
-    const game::BotSummary b = game::BotPilot::Summary(rt);
+void AddBotSummary(nlohmann::json& s, const game::BotSummary& b, const std::string& outcome) {
     if (outcome != "error")
         s["outcome"] = b.outcome;
     s["kills"] = b.kills;
@@ -66,19 +61,15 @@ void AddBotSummary(nlohmann::json& s, ry::Runtime& rt, const std::string& outcom
 
 // Where the hero ended and the coin balance, read after the last frame (the bot's own view is a
 // frame older), so a run and its replay compare equal.
-void AddHeroSummary(nlohmann::json& s) {
-    const game::Player* player = game::Player::Instance();
-    const game::Agent* hero = player ? player->Agent() : nullptr;
-    if (hero) {
-        const ry::Vector3 p = hero->Position();
-        s["hero"] = {{"position", {p.x, p.y, p.z}},
-                     {"health", hero->BlackBoard.Health},
-                     {"max_health", static_cast<float>(hero->BlackBoard.MaxHealth)}};
+void AddHeroSummary(nlohmann::json& s, const game::RunSummary& run) {
+    if (run.heroFound) {
+        const ry::Vector3 p = run.heroPosition;
+        s["hero"] = {{"position", {p.x, p.y, p.z}}, {"health", run.heroHealth}, {"max_health", run.heroMaxHealth}};
     } else {
         s["hero"] = nullptr;
     }
-    if (const game::CoinManager* coins = game::CoinManager::Instance())
-        s["coins"] = coins->Coins();
+    if (run.hasCoins)
+        s["coins"] = run.coins;
 }
 
 bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::string& outcome) {
@@ -88,9 +79,10 @@ bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::str
     s["elapsed"] = ry::Time::TimeSinceLevelLoad();
     s["log_errors"] = ry::Log::ErrorCount();
     s["outcome"] = outcome;
-    if (options.bot)
-        AddBotSummary(s, rt, outcome);
-    AddHeroSummary(s);  // the end state, after the last frame
+    const game::RunSummary run = game::Game::Summarize(rt, options.bot);
+    if (run.botRan)
+        AddBotSummary(s, run.bot, outcome);
+    AddHeroSummary(s, run);  // the end state, after the last frame
     std::ofstream out(options.summary);
     if (!out)
         return false;
@@ -166,7 +158,7 @@ int RunProgram(const ProgramOptions& options) {
     if (!options.content.empty())
         ry::Resources::SetContentRoot(options.content);
     ry::RegisterEngineComponents();
-    game::RegisterGameComponents();
+    game::Game::Register();
     ry::Random::Seed(options.seed);
 
     // Saved progress: the chosen profile, else the default one. A profile that cannot be used
@@ -224,7 +216,7 @@ int RunProgram(const ProgramOptions& options) {
             failure = error;
         } else {
             if (options.bot)
-                game::BotPilot::Install(rt);
+                game::Game::InstallBot(rt);
             RunFrames(options, rt, window.get());
             if (!options.screenshot.empty() && !ry::Renderer::SaveScreenshot(options.screenshot))
                 failure = "cannot write the screenshot '" + options.screenshot + "'";

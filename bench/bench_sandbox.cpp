@@ -25,7 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
-#include "game/RegisterGameComponents.h"
+#include "game/Game.h"
 #include "game/player/BotPilot.h"
 
 // ---- counting allocator -------------------------------------------------------------------
@@ -155,7 +155,7 @@ void SetUpProcess() {
     done = true;
     ry::Log::SetConsole(false);
     ry::RegisterEngineComponents();
-    game::RegisterGameComponents();
+    game::Game::Register();
 }
 
 bool LoadSandbox(ry::Runtime& rt, benchmark::State& state) {

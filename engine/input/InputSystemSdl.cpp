@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/input/ButtonMap.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/StickMath.h"
 
@@ -96,28 +97,17 @@ int KeyFromSdl(const SDL_Keysym& ks) {
     return -1;
 }
 
+static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START);
+static_assert(static_cast<int>(PadButton::RightShoulder) == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+static_assert(static_cast<int>(PadButton::DPadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(kPadButtonCount == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1);
+
+// The key the game's button table gives an SDL controller button (-1: none).
 int KeyFromPadButton(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return 'j';  // X attack
-        case SDL_CONTROLLER_BUTTON_B:
-            return 'k';  // O attack
-        case SDL_CONTROLLER_BUTTON_X:
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return Key::Space;  // roll
-        case SDL_CONTROLLER_BUTTON_START:
-            return Key::Escape;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return 'w';
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return 's';
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return 'a';
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return 'd';
-        default:
-            return -1;
-    }
+    if (button >= kPadButtonCount)
+        return -1;
+    return ButtonMap::Current().PadKey(static_cast<PadButton>(button));
 }
 
 float Digital(bool negative, bool positive) {

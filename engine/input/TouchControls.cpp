@@ -171,9 +171,13 @@ void TouchControls::Update(std::vector<Pointer>& pointers) {
 }
 
 void TouchControls::WriteKeys(KeySet& out) const {
+    const ButtonMap& map = ButtonMap::Current();
     for (int b = 0; b < kTouchButtonCount; ++b)
-        if (m_pressed[b])
-            out.set(static_cast<size_t>(kKeyOf[b]));
+        if (m_pressed[b]) {
+            const int key = map.TouchKey(static_cast<TouchButton>(b));
+            if (key != ButtonMap::kNone)
+                out.set(static_cast<size_t>(key));
+        }
     if (stickPressesDirectionKeys)
         StickMath::AddDirectionKeys(m_axes, out);
 }

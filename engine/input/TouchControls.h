@@ -4,9 +4,8 @@
 // down on the stick drives it until it lifts, a finger that goes down on a button presses
 // whichever button it is over until it lifts, and fingers that go down elsewhere belong to the UI.
 //
-// They report what the hero's button table expects: X -> 'j', O -> 'k', roll -> space, and the
-// stick -> the axes Horizontal / Vertical plus the direction keys W, A, S, D of its heading (the
-// hero walks with the direction keys and turns with the axes).
+// The buttons press the keys the game's ButtonMap gives them; the stick drives the axes
+// Horizontal / Vertical plus the direction keys W, A, S, D of its heading (the keys of the axes).
 //
 // Layout: normalised screen coordinates. A centre is a fraction of the screen width (x) and
 // height (y), origin top left; a radius is a fraction of the screen height, so circles stay round
@@ -19,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/input/ButtonMap.h"
 #include "engine/input/Key.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/TouchButton.h"
@@ -49,7 +49,6 @@ public:
     };
 
     static constexpr float kMinTargetMillimetres = 10.0f;
-    static constexpr int kKeyOf[kTouchButtonCount] = {'j', 'k', Key::Space};
 
     TouchControls();
 

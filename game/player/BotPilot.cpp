@@ -11,6 +11,7 @@
 #include "game/agent/Agent.h"
 #include "game/anim/AnimSetPlayer.h"
 #include "game/level/SpawnZone.h"
+#include "game/player/HeroButtons.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/SavedProgress.h"
 
@@ -19,7 +20,8 @@ namespace game {
 namespace {
 
 enum KeyIndex { kW = 0, kS = 1, kA = 2, kD = 3, kJ = 4, kK = 5, kRoll = 6, kKeyCount = 7 };
-constexpr int kKeyCodes[kKeyCount] = {'w', 's', 'a', 'd', 'j', 'k', ' '};
+constexpr int kKeyCodes[kKeyCount] = {HeroButtons::Up,      HeroButtons::Down,    HeroButtons::Left, HeroButtons::Right,
+                                      HeroButtons::AttackX, HeroButtons::AttackO, HeroButtons::Roll};
 
 // The input sequences of the combo table, in its order.
 constexpr const char* kComboInputs[BotPilot::kComboKinds] = {"XXXXX", "OOOXX", "OOXOO", "XOOXX", "XXOXX", "OXOXO"};
@@ -231,7 +233,7 @@ void BotPilot::OnPollInput() {
     const bool midCombo = !progress.empty() && progress.size() < 5;
     const float off = ry::Math::Angle(Flat(hero->Forward()), Flat(target->Position() - position));
     if (midCombo || off <= kFacingTolerance)
-        m_Keys[NextComboInput(*player) == 'k' ? kK : kJ] = true;
+        m_Keys[NextComboInput(*player) == HeroButtons::AttackO ? kK : kJ] = true;
     Apply();
 }
 
@@ -348,7 +350,7 @@ int BotPilot::NextComboInput(const Player& player) {
             if (m_Completed[static_cast<size_t>(k)] < m_Completed[static_cast<size_t>(kind)])
                 kind = k;
         m_CurrentCombo = kind;
-        return kComboInputs[kind][0] == 'X' ? 'j' : 'k';
+        return kComboInputs[kind][0] == 'X' ? HeroButtons::AttackX : HeroButtons::AttackO;
     }
     // Mid-combo: go on with the planned kind, or with whichever kind the icons so far belong to.
     if (!IsPrefix(progress, kComboInputs[m_CurrentCombo]))
@@ -357,7 +359,7 @@ int BotPilot::NextComboInput(const Player& player) {
                 m_CurrentCombo = k;
                 break;
             }
-    return kComboInputs[m_CurrentCombo][n] == 'X' ? 'j' : 'k';
+    return kComboInputs[m_CurrentCombo][n] == 'X' ? HeroButtons::AttackX : HeroButtons::AttackO;
 }
 
 void BotPilot::Apply() {

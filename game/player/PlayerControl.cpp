@@ -1,14 +1,16 @@
 #include "game/player/PlayerControl.h"
 
 #include "engine/input/Input.h"
-#include "engine/input/Key.h"
+#include "game/player/HeroButtons.h"
 
 namespace game {
 
 namespace {
 
-// Key codes of the button table, in button order: W S A D J K space.
-constexpr int kKeys[PlayerControl::kButtonCount] = {'w', 's', 'a', 'd', 'j', 'k', ry::Key::Space};
+// Key codes of the hero's buttons, in button order: W S A D J K space.
+constexpr int kKeys[PlayerControl::kButtonCount] = {HeroButtons::Up,    HeroButtons::Down,    HeroButtons::Left,
+                                                    HeroButtons::Right, HeroButtons::AttackX, HeroButtons::AttackO,
+                                                    HeroButtons::Roll};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
+#include "game/player/HeroButtons.h"
 
 namespace game {
 
@@ -41,9 +42,9 @@ void playerController::OnUpdate() {
     if (!anim)
         return;
     const bool idling = anim->IsPlaying("idle");
-    if (ry::Input::GetKeyDown('j') && idling)
+    if (ry::Input::GetKeyDown(HeroButtons::AttackX) && idling)
         StartStrike(Player_Status::PS_AttackX, "attackX", "左键攻击");
-    else if (ry::Input::GetKeyDown('k') && idling)
+    else if (ry::Input::GetKeyDown(HeroButtons::AttackO) && idling)
         StartStrike(Player_Status::PS_AttackO, "attackO", "右键攻击");
 
     if (status == Player_Status::PS_UseLever || status == Player_Status::PS_AttackX ||

@@ -278,3 +278,18 @@ TEST(TouchControlsInput, TheStickDrivesTheAxesAndDirectionKeys) {
     EXPECT_EQ(0.0f, Input::GetAxis(Axis::Horizontal));
     EXPECT_TRUE(Input::GetKeyUp('d'));
 }
+
+TEST(TouchControlsInput, WithoutAButtonTableTheButtonsPressNothing) {
+    const ry::ButtonMap installed = ry::ButtonMap::Current();
+    ry::ButtonMap::Install(ry::ButtonMap());
+    {
+        Runtime rt;
+        InputSystem& input = rt.GetSubsystem<InputSystem>();
+        const Vector2 at = input.Controls().ButtonPixels(TouchButton::X).centre;
+        input.InjectPointer({1, PointerPhase::Began, at.x, at.y});
+        rt.Step(1.0f / 60.0f);
+        EXPECT_TRUE(input.Controls().IsPressed(TouchButton::X));  // the button is held ...
+        EXPECT_FALSE(Input::AnyKey());                            // ... and means nothing
+    }
+    ry::ButtonMap::Install(installed);
+}
