@@ -9,6 +9,7 @@
 #include "game/level/RegisterLevelComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/progress/RegisterProgressComponents.h"
+#include "game/ui/RegisterUiComponents.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
     RegisterLevelComponents();
     RegisterPlayerComponents();
     RegisterProgressComponents();
+    RegisterUiComponents();
 }
 
 }  // namespace game
