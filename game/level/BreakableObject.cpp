@@ -82,6 +82,30 @@ void BreakableObject::OnDone() {
         model->SetActive(false);
 }
 
+void BreakableObject::Restart() {
+    if (ry::Animation* player = ModelAnimation()) {
+        player->Stop();
+        if (AnimBreak) {
+            if (!player->HasClip(AnimBreak->Name()))
+                player->AddClip(AnimBreak);
+            player->SampleAt(AnimBreak->Name(), 0.0f);
+        }
+    }
+    Active = true;
+}
+
+void BreakableObject::Enable() {
+    m_SceneObject->SetActive(true);
+    if (ry::GameObject* model = BreakableModel.Get())
+        model->SetActive(true);
+}
+
+void BreakableObject::Disable() {
+    m_SceneObject->SetActive(false);
+    if (ry::GameObject* model = BreakableModel.Get())
+        model->SetActive(false);
+}
+
 ry::Routine BreakableObject::PlaySoundRoutine(ry::Ref<ry::AudioSource> audio, float delay) {
     if (delay > 0.0f)
         co_await ry::WaitSeconds(delay);

@@ -2,9 +2,8 @@
 // on the visible model, plays the prop's sounds on their own delays, and switches the prop off
 // once the clip and the sounds are over. The hero's strike sets Breakable once it has broken the
 // prop, so a prop breaks, and pays, only once.
-//
-// What is here: the designer data and the break. Restarting, enabling and disabling come with the
-// level flow.
+// Restart puts a broken prop back (model posed at the start of its break clip); Enable and Disable
+// switch the prop and its model on and off.
 #pragma once
 
 #include <vector>
@@ -76,8 +75,13 @@ public:
     // Breaks the prop: plays AnimBreak and the sounds, and switches the prop and its model off 0.1 s
     // after the longer of the clip and the last sound.
     void Break() override;
+    void OnStart() override {}
     // Switches the prop and its model off (the end of a break).
     virtual void OnDone();
+    // Stops the model's player, poses the model at the start of AnimBreak and makes the prop active.
+    virtual void Restart();
+    void Enable();
+    void Disable();
 
     bool IsActive() const { return Active; }
     ry::Vector3 Position() const override;

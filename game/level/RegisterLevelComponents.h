@@ -1,5 +1,5 @@
-// Registers the level components with the content loader: SpawnZone, the spawn points,
-// BreakableObject, TriggerObject and Teleport. Call once, before any scene loads.
+// Registers the level components with the content loader: spawn zones and points, barriers,
+// level flow, world objects, triggers and ambient motions. Call once, before any scene loads.
 #pragma once
 
 namespace game {

@@ -3,9 +3,11 @@
 // (EnemiesAlive): the hero's targeting and sword hits look only at the living enemies of the zone
 // the hero is fighting in (Player::currentSpawnZone).
 //
-// What is here: the zone's designer data (rounds, spawn points, fade of the level end), its phase
-// and its alive list, which drops every enemy that has died or gone at each physics step. Entering,
-// releasing, barriers and the end of the level come with the level flow.
+// Walking in (the hero's own character controller only) locks LockIn and LockOut and starts the
+// release; every physics step drops the enemies that died; the first step with the release over and
+// nobody left alive finishes the zone: LockOut opens, the hero's music comes back 2.5 s later and
+// the hero heals, and the level's last zone (nextLevel) records the win and fades to "MainMenu" 1 s
+// later. Key 1 (a developer shortcut) destroys the zone's enemies at once.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +16,20 @@
 #include "engine/content/Enum.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "game/agent/E_EnemyType.h"
 
 namespace ry {
+class Collider;
 class GameObject;
-}
+class Transform;
+}  // namespace ry
 
 namespace game {
 
 class Agent;
+class PadLock;
 class SpawnPointEnemy;
 
 class SpawnZone : public ry::Component {
@@ -73,8 +79,10 @@ public:
     // ---- designer fields ----
     std::vector<RoundInfo> SpawnRounds;  // empty: one enemy per spawn point
     std::vector<ry::Ref<SpawnPointEnemy>> SpawnPoints;
-    bool nextLevel = false;  // the last zone of the level
-    float duration = 1.0f;   // seconds of the fade when the level ends
+    ry::Ref<PadLock> LockIn;   // closes the way back; may be absent
+    ry::Ref<PadLock> LockOut;  // closes the way on; may be absent
+    bool nextLevel = false;    // the last zone of the level
+    float duration = 1.0f;     // seconds of the fade when the level ends
     ry::Color color = ry::Color::Black();
 
     // ---- live state ----
@@ -86,6 +94,8 @@ public:
     void Fields(F& f) {
         f("SpawnRounds", SpawnRounds);
         f("SpawnPoints", SpawnPoints);
+        f("LockIn", LockIn);
+        f("LockOut", LockOut);
         f("nextLevel", nextLevel);
         f("duration", duration);
         f("color", color);
@@ -96,13 +106,39 @@ public:
     Agent* GetEnemy(int index) const;
     int GetEnemyCount() const { return static_cast<int>(EnemiesAlive.size()); }
 
+    // Unlocks LockIn, then LockOut.
+    void Enable();
+    // Stops every routine of the zone, waits for the hero again and resets both barriers; the alive
+    // list stays as it is.
+    void Restart();
+
+    // The resource path of the enemy template of a type.
+    static const char* TemplatePath(E_EnemyType type);
+    // The point the next enemy appears at: the one scoring best by distance to the hero (about 7
+    // units preferred), a random one when none scores above 0; null for an empty list.
+    SpawnPointEnemy* GetAvailableSpawnPoint(const std::vector<ry::Ref<SpawnPointEnemy>>& points) const;
+
     void OnCreate() override;
-    // Drops the enemies that are no longer alive (or were destroyed), last to first.
+    void OnUpdate() override;
+    // Drops the enemies that are no longer alive (or were destroyed), last to first, and finishes
+    // the zone once the release is over and nobody is left.
     void OnPhysicsStep() override;
+    void OnTriggerEnter(ry::Collider& other) override;
     const char* TypeName() const override { return "SpawnZone"; }
 
 private:
+    ry::Routine SpawnEnemiesInRounds();
+    ry::Routine SpawnEnemies();
+    ry::Routine SpawnEnemy(ry::Ref<SpawnPointEnemy> point);
+    ry::Routine NextLevel();
+    Agent* GenerateEnemyOnType(E_EnemyType type, const ry::Transform& t);
+    // The released enemy joins the level: blackboard reset, spawn sound, parent, alive list.
+    void AddEnemy(Agent& enemy);
+    void Finish();
+    void DestroyEnemies();
+
     ry::GameObject* m_SceneObject = nullptr;
+    bool m_ReportedNoPoints = false;
 };
 
 }  // namespace game

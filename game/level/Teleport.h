@@ -1,9 +1,7 @@
 // Teleport: a box trigger volume that moves the hero to another place of the same scene. The hero
 // is told to stop and its teleport state waits TeleportDelay, plays Sound and moves it to
 // Destination.
-//
-// What is here: the designer data the hero's teleport state reads. The reaction to the hero's touch
-// comes with the level flow.
+// Only an object carrying the hero's Player component sets it off.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -33,6 +31,7 @@ public:
         f("Sound", Sound);
     }
 
+    void OnTriggerEnter(ry::Collider& other) override;
     const char* TypeName() const override { return "Teleport"; }
 };
 

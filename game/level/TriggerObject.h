@@ -2,19 +2,23 @@
 // lift). The hero steps onto its entry point and plays the use clip while the object plays its
 // own clip (ObjectAnim), whose length also bounds how long the hero's lever use lasts.
 //
-// What is here: the designer data and the entry point the hero's lever use reads. The reaction to
-// the hero's touch, the camera clip, the sounds and carrying the hero on `root` come with the level
-// flow.
+// The hero (tag "Player") walking in fires it once: the camera plays CameraAnimation, the
+// interaction object plays ObjectAnim, each sound plays on its delay and stops after its life, and
+// with ChangePlayerPos the hero rides on `root` until ObjectAnim ends. The hero gets its input back
+// when the use is over: when a sound stops, and at the latest when ObjectAnim (and every sound) has
+// ended, so an object without sounds never leaves the hero frozen.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace ry {
 class AnimationClip;
 class AudioSource;
+class Collider;
 class GameObject;
 class Transform;
 }  // namespace ry
@@ -72,12 +76,28 @@ public:
         f("ChangePlayerPos", ChangePlayerPos);
     }
 
+    TriggerObject();
+
     // Where the hero stands to use the object, or null when none is set.
     ry::Transform* GetEntryTransform() const { return entryTransform.Get(); }
     // Length of ObjectAnim in seconds; 0 without one.
     float ObjectAnimLength() const;
+    // How long a use lasts for the object: ObjectAnim and every sound over.
+    float UseLength() const;
 
+    // Camera clip, object clip and sounds of a use.
+    void OnInteractionStart();
+    // Bound to scene events: with DisableAfterUse, the object switches itself off.
+    void OnInteractionEnd();
+
+    void OnTriggerEnter(ry::Collider& other) override;
     const char* TypeName() const override { return "TriggerObject"; }
+
+private:
+    ry::Routine PlaySoundRoutine(ry::Ref<ry::AudioSource> music, float delay);
+    ry::Routine StopSoundRoutine(ry::Ref<ry::AudioSource> music, float delay);
+    void CancelParent();
+    void GiveControlBack();
 };
 
 }  // namespace game
