@@ -1,15 +1,13 @@
 #include "game/level/LevelProgress.h"
 
-#include <string>
-
 #include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "game/level/GlobalValue.h"
+#include "game/progress/SavedProgress.h"
 
 namespace game {
 
 int LevelProgress::ReachedLevel(int world) {
-    return ry::Prefs::GetInt(std::to_string(world), 1);
+    return SavedProgress::GetInt(SavedProgress::WorldLevel(world));
 }
 
 bool LevelProgress::UnlockNextLevel(bool withQuests) {
@@ -17,16 +15,16 @@ bool LevelProgress::UnlockNextLevel(bool withQuests) {
     if (reached != GlobalValue::levelPlaying)
         return false;
     if (withQuests) {
-        ry::Prefs::SetInt("CheckQuest2", reached);
-        ry::Prefs::SetInt("CheckQuest6", reached * 3);
+        SavedProgress::SetInt(SavedProgress::CheckQuest(2), reached);
+        SavedProgress::SetInt(SavedProgress::CheckQuest(6), reached * 3);
     }
-    ry::Prefs::SetInt(std::to_string(GlobalValue::worldPlaying), reached + 1);
+    SavedProgress::SetInt(SavedProgress::WorldLevel(GlobalValue::worldPlaying), reached + 1);
     ry::Log::Info("Unlock new level");
     return true;
 }
 
 void LevelProgress::SetMenuOpen() {
-    ry::Prefs::SetInt("Menu", 1);
+    SavedProgress::SetInt(SavedProgress::Menu, 1);
 }
 
 }  // namespace game
