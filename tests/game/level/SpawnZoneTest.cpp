@@ -95,19 +95,43 @@ public:
         for (size_t i = 0; i < zone->EnemiesAlive.size(); ++i)
             Kill(static_cast<int>(i));
     }
-    int Spawned() const { return static_cast<int>(root->GetTransform().ChildCount()); }
+    // Enemies released so far (the brains take the dead away, so they are counted as they appear).
+    int Spawned() {
+        Look();
+        return static_cast<int>(seen.size());
+    }
+    void Look() {
+        for (const ry::Ref<game::Agent>& e : zone->EnemiesAlive) {
+            game::Agent* a = e.Get();
+            if (!a)
+                continue;
+            bool known = false;
+            for (game::Agent* k : seen)
+                known = known || k == a;
+            if (!known) {
+                seen.push_back(a);
+                seenTypes.push_back(a->EnemyType);
+                seenUnderRoot.push_back(a->GetTransform().Parent() == &root->GetTransform());
+                seenAt.push_back(a->Position());
+            }
+        }
+    }
+    void Frame() {
+        scene.Frame();
+        Look();
+    }
     // Frames until `done` holds (or the time limit passes); the level time at the end.
     template <class Pred>
     float RunUntil(Pred done, float limit = 30.0f) {
         const float end = ry::Time::TimeSinceLevelLoad() + limit;
         while (!done() && ry::Time::TimeSinceLevelLoad() < end)
-            scene.Frame();
+            Frame();
         return ry::Time::TimeSinceLevelLoad();
     }
     void RunFor(float seconds) {
         const float end = ry::Time::TimeSinceLevelLoad() + seconds;
         while (ry::Time::TimeSinceLevelLoad() < end)
-            scene.Frame();
+            Frame();
     }
 
     ry::LogCapture log;
@@ -117,6 +141,10 @@ public:
     SpawnZone* zone = nullptr;
     game::PadLock* lockIn = nullptr;
     game::PadLock* lockOut = nullptr;
+    std::vector<game::Agent*> seen;  // compared only, never dereferenced
+    std::vector<game::E_EnemyType> seenTypes;
+    std::vector<bool> seenUnderRoot;
+    std::vector<ry::Vector3> seenAt;
 };
 
 // ---- start of combat ----
@@ -175,23 +203,22 @@ TEST(SpawnZoneSingle, OneEnemyPerPointUnderTheEnemyRootAndTheFinishNoEarlierThan
     float lastSpawn = 0.0f;
     const float finished = s.RunUntil([&] {
         if (s.zone->GetEnemyCount() > 0) {
+            s.Look();
             lastSpawn = ry::Time::TimeSinceLevelLoad();
             s.KillAll();
         }
         return s.zone->State == State::E_FINISHED;
     });
     ASSERT_EQ(s.zone->State, State::E_FINISHED);
-    EXPECT_EQ(s.Spawned(), 2);
+    ASSERT_EQ(s.Spawned(), 2);
     // the last spawn routine started 0.1 s before its enemy appeared
     EXPECT_GE(finished, lastSpawn - 0.1f + 4.0f - 1e-3f);
     EXPECT_LE(finished, lastSpawn + 4.0f + 0.5f);
-    const game::Agent* first = s.root->GetTransform().GetChild(0)->GetGameObject().GetComponent<game::Agent>();
-    const game::Agent* second = s.root->GetTransform().GetChild(1)->GetGameObject().GetComponent<game::Agent>();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->EnemyType, game::E_EnemyType::Peasant);
-    EXPECT_EQ(second->EnemyType, game::E_EnemyType::Bowman);
-    EXPECT_NEAR(ry::Math::Distance(first->Position(), ry::Vector3(6.0f, 0.0f, 0.0f)), 0.0f, 0.1f);
+    EXPECT_EQ(s.seenTypes[0], game::E_EnemyType::Peasant);
+    EXPECT_EQ(s.seenTypes[1], game::E_EnemyType::Bowman);
+    EXPECT_TRUE(s.seenUnderRoot[0]);
+    EXPECT_TRUE(s.seenUnderRoot[1]);
+    EXPECT_NEAR(ry::Math::Distance(s.seenAt[0], ry::Vector3(6.0f, 0.0f, 0.0f)), 0.0f, 0.1f);
 }
 
 TEST(SpawnZoneSingle, TheZoneWaitsForEveryEnemyAndThenOpensTheWayOnAndHeals) {
@@ -204,7 +231,7 @@ TEST(SpawnZoneSingle, TheZoneWaitsForEveryEnemyAndThenOpensTheWayOnAndHeals) {
     EXPECT_EQ(s.zone->GetEnemyCount(), 1);
     EXPECT_TRUE(s.zone->IsActive());
     s.Kill(0);
-    s.scene.Frame();
+    s.Frame();
     EXPECT_EQ(s.zone->State, State::E_FINISHED);
     EXPECT_EQ(s.lockIn->State, game::PadLock::E_State::E_ON);  // the way back stays closed
     EXPECT_EQ(s.lockOut->State, game::PadLock::E_State::E_OFF);
@@ -224,7 +251,7 @@ TEST(SpawnZoneRounds, ARoundWithDelayZeroStartsAtOnceWhateverIsAlive) {
     // 2 spawns (a frame each plus 0.1 s after) and then straight on: three alive within half a second
     s.RunFor(0.5f);
     EXPECT_EQ(s.zone->GetEnemyCount(), 3);
-    s.scene.Frame();
+    s.Frame();
     EXPECT_EQ(s.zone->State, State::E_IN_PROGRESS);
 }
 
@@ -281,7 +308,7 @@ TEST(SpawnZoneRounds, TheImportantEnemyDyingWhileALaterRoundWaitsEndsTheRelease)
     EXPECT_EQ(s.Spawned(), 2);  // round two never came
     EXPECT_EQ(s.zone->State, State::E_IN_PROGRESS);
     s.Kill(0);
-    s.scene.Frame();
+    s.Frame();
     EXPECT_EQ(s.zone->State, State::E_FINISHED);
 }
 
@@ -395,7 +422,7 @@ TEST_P(SpawnZoneWin, TheLastZoneAppliesTheUnlockRuleSetsMenuAndFadesToTheMenu) {
     s.Enter();
     s.RunUntil([&] { return s.zone->State == State::E_IN_PROGRESS; });
     s.KillAll();
-    s.scene.Frame();
+    s.Frame();
     ASSERT_EQ(s.zone->State, State::E_FINISHED);
     EXPECT_EQ(ry::Prefs::GetInt("1", 1), c.storedAfter);
     EXPECT_EQ(ry::Prefs::GetInt("CheckQuest2", -1), c.quest2);
@@ -429,12 +456,12 @@ TEST(SpawnZoneDeveloper, Key1DestroysTheZonesEnemiesAndOpensTheWayOn) {
     ASSERT_EQ(s.zone->GetEnemyCount(), 2);
     ry::Ref<game::Agent> first(s.zone->GetEnemy(0));
     ry::Input::System().SetVirtualKey('1', true);
-    s.scene.Frame();
+    s.Frame();
     ry::Input::System().SetVirtualKey('1', false);
     EXPECT_FALSE(first);
     EXPECT_EQ(s.zone->GetEnemyCount(), 0);
     EXPECT_EQ(s.lockOut->State, game::PadLock::E_State::E_OFF);
-    s.scene.Frame();
+    s.Frame();
     EXPECT_EQ(s.zone->State, State::E_FINISHED);
 }
 
