@@ -18,7 +18,8 @@ namespace ry {
 //   sideways by the horizontal part, sliding along walls; walkable slopes are climbed, everything
 //            else counts as a wall and is slid along horizontally only;
 //   down     by the step offset again plus the downward part, landing on the ground; steep ground
-//            is slid down.
+//            is slid down; a walk that still ends in the air looks up to the step offset further
+//            down and steps onto ground it finds there (down a stair, off a kerb or a rim).
 // Every sweep reaches a skin width further than the move itself: a surface within the skin is
 // touched (and reported in the flags) even when the move does not close the gap.
 // When the stepped attempt comes down on ground too steep to stand on, or lands on something higher
@@ -148,6 +149,21 @@ CharacterController::Pass CharacterController::Attempt(const Vector3& start, con
     const float down = raised - vertical;
     if (down > kMinMove)
         pass.position = SlideDown(pass.position, down, pass);
+
+    // Stepping down: a walk that would end in the air above ground no deeper than the step offset
+    // comes down onto it, as it walks down a stair, in whatever direction it left the edge. (Without
+    // this a capsule that has rolled off a rim hangs beside it: each frame's share of the fall is
+    // too short to reach the ground, and callers that take back moves ending in the air keep it
+    // there.) Deeper drops, and steep ground below, are fallen as usual.
+    if (stepHeight > 0.0f && !pass.landed) {
+        Pass below = pass;
+        below.touchedSteep = false;
+        const Vector3 landing = SlideDown(pass.position, stepHeight, below);
+        if (below.landed && !below.touchedSteep) {
+            pass = below;
+            pass.position = landing;
+        }
+    }
     return pass;
 }
 

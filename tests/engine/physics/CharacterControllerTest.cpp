@@ -350,3 +350,54 @@ TEST_F(Controller, BadMovesAreLoggedAndChangeNothing) {
     EXPECT_EQ(log.Count("disabled or not active"), 1);  // once, not once per frame
     EXPECT_TRUE(log.Contains("'Hero' (CharacterController)"));
 }
+
+// ---- off an edge ----------------------------------------------------------------------------
+
+struct EdgeCase {
+    const char* name;
+    float yawDegrees;  // direction of the walk: 0 along +Z, 90 along +X, 180 along -Z ("south")
+};
+
+class ControllerEdges : public Controller, public ::testing::WithParamInterface<EdgeCase> {};
+
+// A hero-sized capsule walks at a run over a low block (a 0.3 step, the block of the test level) and
+// off its far side, in every direction, the way the game moves its characters: a small lift, then
+// the step with a pull down of 9 units per second, and a move that does not end on the ground, or
+// that touched a wall, is taken back. It must come down on the far side, never hang on the rim.
+TEST_P(ControllerEdges, WalkingOverAStepComesDownOnTheFarSideInEveryDirection) {
+    const EdgeCase& c = GetParam();
+    Ground();
+    Box("Step", Vector3(0.0f, 0.15f, 0.0f), Vector3(4.0f, 0.3f, 4.0f));
+    const float yaw = c.yawDegrees * Math::Deg2Rad;
+    const Vector3 heading(std::sin(yaw), 0.0f, std::cos(yaw));
+    CharacterController* cc = Character("Hero", -heading * 5.0f);
+    cc->SetCenter(Vector3(0.0f, 0.9f, 0.0f));
+    cc->SetRadius(0.35f);
+    cc->SetHeight(1.8f);
+    cc->SetStepOffset(0.4f);
+    rt.Step(kFrame);
+    Transform& t = cc->GetTransform();
+    const Vector3 velocity = heading * 4.0f;
+    int refused = 0;
+    for (int i = 0; i < 150; ++i) {  // 10 units in 2.5 s: from 5 before the middle to 5 past it
+        const Vector3 old = t.Position();
+        t.SetPosition(old + Math::Up() * kFrame);  // the game lifts a little before each move
+        const CollisionFlags flags = cc->Move(velocity * kFrame + Vector3(0.0f, -9.0f * kFrame, 0.0f));
+        if (!HasFlag(flags, CollisionFlags::Below)) {
+            t.SetPosition(old);
+            ++refused;
+        }
+        rt.Step(kFrame);
+    }
+    const Vector3 feet = Feet(cc);
+    EXPECT_NEAR(feet.y, 0.0f, 0.05f) << c.name;
+    EXPECT_GT(Math::Dot(feet, heading), 4.0f) << c.name;
+    EXPECT_LT(refused, 10) << c.name;
+}
+INSTANTIATE_TEST_SUITE_P(Physics, ControllerEdges,
+                         ::testing::Values(EdgeCase{"North", 0.0f}, EdgeCase{"NorthEast", 45.0f},
+                                           EdgeCase{"East", 90.0f}, EdgeCase{"SouthEast", 135.0f},
+                                           EdgeCase{"South", 180.0f}, EdgeCase{"SouthWest", 225.0f},
+                                           EdgeCase{"West", 270.0f}, EdgeCase{"NorthWest", 315.0f},
+                                           EdgeCase{"SouthOffAxis", 181.0f}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
