@@ -171,6 +171,7 @@ std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::str
     if (!ok)
         return nullptr;
     clip->m_length = static_cast<float>(length);
+    clip->MeasurePeak();
     return clip;
 }
 
@@ -190,6 +191,7 @@ std::unique_ptr<AudioClip> AudioClip::FromPcm(std::string name, const int16_t* s
         return clip;
     }
     clip->m_length = static_cast<float>(static_cast<double>(frames) / sampleRate);
+    clip->MeasurePeak();
     return clip;
 }
 
@@ -198,6 +200,13 @@ bool AudioClip::Exists(const std::string& name) {
         return false;
     const std::string base = Resources::PathInContent("sounds/" + name);
     return PathExists(base + ".wav") || PathExists(base + ".ogg");
+}
+
+void AudioClip::MeasurePeak() {
+    int peak = 0;
+    for (int16_t s : m_samples)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    m_peak = static_cast<float>(peak) / 32768.0f;
 }
 
 const AudioClip* AudioClip::Load(const std::string& name) {

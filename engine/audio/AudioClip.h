@@ -40,6 +40,8 @@ public:
 
     const std::string& Name() const { return m_name; }
     float Length() const { return m_length; }  // seconds
+    // The loudest sample, 0 .. 1 of full scale (the mixer's headroom works from it).
+    float Peak() const { return m_peak; }
     // Interleaved stereo samples at kSampleRate.
     const std::vector<int16_t>& Samples() const { return m_samples; }
     size_t Frames() const { return m_samples.size() / kChannels; }
@@ -50,9 +52,11 @@ public:
 
 private:
     AudioClip() = default;
+    void MeasurePeak();
 
     std::string m_name;
     float m_length = 0.0f;
+    float m_peak = 0.0f;
     std::vector<int16_t> m_samples;
     mutable void* m_chunk = nullptr;
 };

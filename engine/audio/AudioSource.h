@@ -6,8 +6,16 @@
 // Timing follows the frame clock (see AudioSystem): IsPlaying is true from the moment the clip
 // starts for exactly its length, or until Stop when looping, with or without a sound device.
 // Switching the source off (or destroying it) silences everything it plays.
+//
+// `bus` picks the volume control of the source's own clip (effects or music); one-shots are always
+// effects. So a character's source can carry the level's music as its clip while its steps and
+// hits play over it as one-shots. Effects of a `spatial` source (the default) are panned by its
+// position relative to the listener; interface sounds switch that off.
+//
+//   { "type": "AudioSource", "clip": "sound:music_loop", "loop": true, "bus": "Music" }
 #pragma once
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
@@ -20,6 +28,8 @@ public:
     float volume = 1.0f;       // 0 .. 1
     bool loop = false;         // the clip repeats until Stop
     bool playOnAwake = false;  // the clip starts whenever the source is switched on
+    AudioBus bus = AudioBus::Effects;
+    bool spatial = true;  // panned by position (effects only)
 
     template <class F>
     void Fields(F& f) {
@@ -27,6 +37,8 @@ public:
         f("volume", volume);
         f("loop", loop);
         f("playOnAwake", playOnAwake);
+        f("bus", bus);
+        f("spatial", spatial);
     }
 
     // Starts the clip from its beginning (restarting it if it plays).

@@ -144,7 +144,8 @@ void AudioSystem::ForgetClip(const AudioClip& clip) {
 void AudioSystem::OnPollInput() {
     if (m_paused || !Runtime::HasCurrent())
         return;
-    m_clock += static_cast<double>(Runtime::Current().GetClock().unscaledDeltaTime);
+    m_lastFrameTime = Runtime::Current().GetClock().unscaledDeltaTime;
+    m_clock += static_cast<double>(m_lastFrameTime);
 }
 
 void AudioSystem::OnEndOfFrame() {
@@ -156,10 +157,56 @@ void AudioSystem::OnEndOfFrame() {
             Release(i);
             continue;
         }
+        UpdateLevel(i);
+    }
+    // The gain is settled before anything new reaches the mixer, so a sound starting now is
+    // already under it.
+    Rebalance(m_paused ? 0.0f : m_lastFrameTime);
+    for (int i = 0; i < kVoiceCount; ++i) {
+        Voice& v = m_voices[i];
+        if (!v.used)
+            continue;
         if (!v.onMixer && Sounding(v))
             StartOnMixer(i);
         UpdateVolume(i);
     }
+}
+
+void AudioSystem::Rebalance(float seconds, int extra) {
+    float left = 0.0f;
+    float right = 0.0f;
+    for (int i = 0; i < kVoiceCount; ++i) {
+        const Voice& v = m_voices[i];
+        if (!v.used || (i != extra && !Sounding(v)))
+            continue;
+        const float loud = v.level * v.clip->Peak();
+        left += loud * v.left;
+        right += loud * v.right;
+    }
+    const float load = std::max(left, right);
+    const float target = load > kCeiling ? kCeiling / load : 1.0f;
+    const float recovered = m_headroomGain + std::max(0.0f, seconds) * kGainRecoveryPerSecond;
+    const float before = m_headroomGain;
+    m_headroomGain = std::min(target, recovered);
+    if (m_headroomGain < before)  // heard from now on, not from the end of the frame
+        for (int i = 0; i < kVoiceCount; ++i)
+            if (m_voices[i].used && i != extra)
+                UpdateVolume(i);
+}
+
+float AudioSystem::WorstCaseLevel() const {
+    float left = 0.0f;
+    float right = 0.0f;
+    for (const Voice& v : m_voices) {
+        if (!v.used || !Sounding(v))
+            continue;
+        // What the mixer gets: its whole-number volume (out of 128) and pan (out of 255).
+        const float volume =
+            m_deviceOpen && v.mixVolume >= 0 ? static_cast<float>(v.mixVolume) / MIX_MAX_VOLUME : v.volume;
+        left += volume * v.clip->Peak() * v.left;
+        right += volume * v.clip->Peak() * v.right;
+    }
+    return std::max(left, right);
 }
 
 void AudioSystem::OnPause(bool paused) {
@@ -172,11 +219,40 @@ void AudioSystem::OnPause(bool paused) {
         Mix_Resume(-1);
 }
 
+namespace {
+float ClampedVolume(float volume, float fallback) {
+    return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : fallback;
+}
+}  // namespace
+
 void AudioSystem::SetMasterVolume(float volume) {
-    m_masterVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    m_masterVolume = ClampedVolume(volume, 1.0f);
+    for (int i = 0; i < kVoiceCount; ++i)
+        if (m_voices[i].used)
+            UpdateLevel(i);
+    Rebalance(0.0f);
     for (int i = 0; i < kVoiceCount; ++i)
         if (m_voices[i].used)
             UpdateVolume(i);
+}
+
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+    const int index = static_cast<int>(bus);
+    if (index < 0 || index >= kAudioBusCount)
+        return;
+    m_busVolume[index] = ClampedVolume(volume, 1.0f);
+    for (int i = 0; i < kVoiceCount; ++i)
+        if (m_voices[i].used)
+            UpdateLevel(i);
+    Rebalance(0.0f);
+    for (int i = 0; i < kVoiceCount; ++i)
+        if (m_voices[i].used)
+            UpdateVolume(i);
+}
+
+float AudioSystem::BusVolume(AudioBus bus) const {
+    const int index = static_cast<int>(bus);
+    return index >= 0 && index < kAudioBusCount ? m_busVolume[index] : 0.0f;
 }
 
 // ---- voices ---------------------------------------------------------------------------------
@@ -244,9 +320,13 @@ AudioSystem::VoiceId AudioSystem::Start(AudioSource& source, const AudioClip& cl
     v.volumeScale = std::isfinite(volumeScale) && volumeScale > 0.0f ? volumeScale : 0.0f;
     v.loop = loop;
     v.isMain = isMain;
-    UpdateVolume(slot);
-    if (Sounding(v))
+    v.bus = isMain ? source.bus : AudioBus::Effects;
+    UpdateLevel(slot);
+    if (Sounding(v)) {
+        Rebalance(0.0f, slot);
         StartOnMixer(slot);
+    }
+    UpdateVolume(slot);
     return (v.generation << kSlotBits) | static_cast<uint32_t>(slot);
 }
 
@@ -258,6 +338,7 @@ void AudioSystem::StartOnMixer(int slot) {
     if (!chunk)
         return;
     v.mixVolume = -1;
+    v.mixPan = -1;
     UpdateVolume(slot);
     if (Mix_PlayChannel(slot, chunk, v.loop ? -1 : 0) < 0) {
         Log::Error("AUDIO: the mixer cannot play '" + v.clip->Name() + "': " + Mix_GetError());
@@ -266,24 +347,55 @@ void AudioSystem::StartOnMixer(int slot) {
     if (m_paused)
         Mix_Pause(slot);
     v.onMixer = true;
+    UpdateVolume(slot);  // the panning goes with the channel's play: set it once it plays
+}
+
+void AudioSystem::UpdateLevel(int slot) {
+    Voice& v = m_voices[slot];
+    float volume = v.source ? ClampedVolume(v.source->volume, 0.0f) : 0.0f;
+    volume *= v.volumeScale;
+    const AudioListener* listener = CurrentListener();
+    if (listener)
+        volume *= ClampedVolume(listener->volume, 1.0f);
+    volume *= BusVolume(v.bus);
+    v.level = std::clamp(volume * m_masterVolume, 0.0f, 1.0f);
+
+    v.left = 1.0f;
+    v.right = 1.0f;
+    if (!listener || !v.source || v.bus != AudioBus::Effects || !v.source->spatial)
+        return;
+    const Transform& ears = listener->GetTransform();
+    const Vector3 offset = v.source->GetTransform().Position() - ears.Position();
+    const float distance = Math::Magnitude(offset);
+    if (!(distance > 1e-3f))
+        return;  // at the listener, or a position that is not a number: the middle
+    const float pan = std::clamp(Math::Dot(offset / distance, ears.Right()), -1.0f, 1.0f);
+    if (pan > 0.0f)
+        v.left = 1.0f - kPanDepth * pan;
+    else
+        v.right = 1.0f + kPanDepth * pan;
 }
 
 void AudioSystem::UpdateVolume(int slot) {
     Voice& v = m_voices[slot];
-    float volume = v.source ? v.source->volume : 0.0f;
-    volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-    volume *= v.volumeScale;
-    if (const AudioListener* l = CurrentListener())
-        volume *= std::isfinite(l->volume) ? std::clamp(l->volume, 0.0f, 1.0f) : 1.0f;
-    volume = std::clamp(volume * m_masterVolume, 0.0f, 1.0f);
-    v.volume = volume;
+    v.volume = std::clamp(v.level * m_headroomGain, 0.0f, 1.0f);
     if (!m_deviceOpen)
         return;
-    const int mix = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-    if (mix == v.mixVolume)
+    // Rounded down, so the mixer never plays a voice louder than the headroom allows.
+    const int mix = static_cast<int>(std::floor(v.volume * MIX_MAX_VOLUME));
+    if (mix != v.mixVolume) {
+        v.mixVolume = mix;
+        Mix_Volume(slot, mix);
+    }
+    if (!v.onMixer)
         return;
-    v.mixVolume = mix;
-    Mix_Volume(slot, mix);
+    const int left = static_cast<int>(std::floor(v.left * 255.0f));
+    const int right = static_cast<int>(std::floor(v.right * 255.0f));
+    const int pan = (left << 8) | right;
+    if (pan == v.mixPan)
+        return;
+    v.mixPan = pan;
+    Mix_SetPanning(slot, static_cast<Uint8>(left), static_cast<Uint8>(right));
 }
 
 void AudioSystem::Release(int slot) {
@@ -355,6 +467,9 @@ int AudioSystem::Voices(VoiceInfo* out, int capacity) const {
         info.loop = v.loop;
         info.sounding = Sounding(v);
         info.volume = v.volume;
+        info.left = v.left;
+        info.right = v.right;
+        info.bus = v.bus;
         const double elapsed = std::max(0.0, m_clock - v.startAt);
         info.time =
             info.sounding

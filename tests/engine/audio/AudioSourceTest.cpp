@@ -223,7 +223,7 @@ TEST(AudioLoop, ALoopPlaysUntilStoppedAndItsTimeWraps) {
 }
 
 TEST(AudioVolume, ChangesWhilePlayingReachTheMix) {
-    auto clip = Tone(5.0f);
+    auto clip = Tone(5.0f, 0.4f);  // quiet enough that the headroom never holds it back
     Runtime rt;
     AudioSource* s = MakeSource(rt, clip.get());
     rt.Step(1.0f / 60.0f);
