@@ -210,6 +210,7 @@ int RunProgram(const ProgramOptions& options) {
             ry::Renderer::Current();
             ry::AudioSystem::Get().OpenDevice();
         }
+        game::Game::ApplySettings();  // volumes, and fullscreen and vsync of the window
         if (!rt.LoadSceneNow(scene, error)) {
             failure = "cannot start scene '" + scene + "': " + error;
         } else if (!StartInput(options, rt, scene, std::move(replay), error)) {

@@ -7,12 +7,17 @@
 #include "game/player/HeroButtons.h"
 #include "game/player/Player.h"
 #include "game/progress/CoinManager.h"
+#include "game/ui/GameSettings.h"
 
 namespace game {
 
 void Game::Register() {
     RegisterGameComponents();
     HeroButtons::Install();
+}
+
+void Game::ApplySettings() {
+    GameSettings::ApplySaved();
 }
 
 void Game::InstallBot(ry::Runtime& rt) {

@@ -35,6 +35,8 @@ public:
     // Registers every game component type with the content loader and hands the hero's button
     // table to the input layer.
     static void Register();
+    // The player's saved settings to the sound mix and the window (after the window opens).
+    static void ApplySettings();
     // Puts the scripted player in charge of the hero (the --bot pilot).
     static void InstallBot(ry::Runtime& rt);
     static RunSummary Summarize(ry::Runtime& rt, bool withBot);

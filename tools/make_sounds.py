@@ -129,7 +129,8 @@ def make_step():
     n = int(0.12 * RATE)
     knock = times(sine_sweep(n, 120.0, 60.0), envelope(n, 0.002, 4.0))
     grit = times(one_pole_lowpass(noise(n, rng), 1800.0, 400.0), envelope(n, 0.001, 3.0))
-    return normalise(mix(scale(knock, 0.8), scale(grit, 0.45)), 0.6)
+    # Steps sit well under the hits (about 8 dB): a fight reads by its blows, not its feet.
+    return normalise(mix(scale(knock, 0.8), scale(grit, 0.45)), 0.35)
 
 
 def make_click():
@@ -218,7 +219,7 @@ def make_step_b():
     n = int(0.11 * RATE)
     knock = times(sine_sweep(n, 150.0, 75.0), envelope(n, 0.002, 4.5))
     grit = times(one_pole_lowpass(noise(n, rng), 2400.0, 500.0), envelope(n, 0.001, 3.5))
-    return normalise(mix(scale(knock, 0.7), scale(grit, 0.5)), 0.55)
+    return normalise(mix(scale(knock, 0.7), scale(grit, 0.5)), 0.32)
 
 
 def make_miss_b():
@@ -294,6 +295,91 @@ def make_weapon_off():
     return normalise(mix(scale(scrape, 0.5), scale(click, 0.8)), 0.6)
 
 
+# ---- the menus --------------------------------------------------------------------------------
+
+
+def whoosh(seconds, f_from, f_to, seed, peak):
+    """Air moving past: noise through a sweeping low-pass under a swell."""
+    rng = random.Random(seed)
+    n = int(seconds * RATE)
+    shape = [math.sin(math.pi * (i / (n - 1))) ** 1.5 for i in range(n)]
+    air = highpass(one_pole_lowpass(noise(n, rng), f_from, f_to), 180.0)
+    return normalise(times(air, shape), peak)
+
+
+def chime(notes, spacing, seed, peak):
+    """Plucked notes one after another, each ringing on (semitones from A4)."""
+    rng = random.Random(seed)
+    ring = int(0.7 * RATE)
+    step = int(spacing * RATE)
+    out = [0.0] * (ring + step * (len(notes) - 1))
+    for k, semis in enumerate(notes):
+        tone = times(pluck(ring, note_frequency(semis), rng, 0.8), envelope(ring, 0.002, 2.0))
+        for i, x in enumerate(tone):
+            out[k * step + i] += x
+    return normalise(out, peak)
+
+
+def make_menu_in():
+    """The main menu sliding in: a rising whoosh."""
+    return whoosh(0.35, 400.0, 4000.0, 1201, 0.5)
+
+
+def make_menu_out():
+    """The main menu sliding away: a falling whoosh."""
+    return whoosh(0.35, 4000.0, 400.0, 1202, 0.5)
+
+
+def make_submenu_in():
+    """A sub-screen opening: a short bright rising whoosh."""
+    return whoosh(0.22, 900.0, 6000.0, 1203, 0.45)
+
+
+def make_submenu_out():
+    """A sub-screen closing: a short falling whoosh."""
+    return whoosh(0.22, 6000.0, 900.0, 1204, 0.45)
+
+
+def make_mainmenu_btn():
+    """A main-menu button: a deeper, rounder click than the sub-menus' one."""
+    rng = random.Random(1205)
+    n = int(0.08 * RATE)
+    tone = times(sine_sweep(n, 900.0, 600.0), envelope(n, 0.0008, 5.0))
+    tick = times(highpass(noise(n, rng), 2500.0), envelope(n, 0.0002, 14.0))
+    return normalise(mix(scale(tone, 0.8), scale(tick, 0.25)), 0.6)
+
+
+def make_logo_in():
+    """The title appearing: three notes climbing an A minor chord."""
+    return chime([-12, -9, -5, 0], 0.09, 1206, 0.55)
+
+
+def make_logo_out():
+    """The title going: the chord falling back."""
+    return chime([0, -5, -9], 0.08, 1207, 0.45)
+
+
+def make_menu_music():
+    """Twelve seconds of slow plucked chords over a drone, looping without a seam."""
+    rng = random.Random(1208)
+    beat = 0.75
+    total = int(16 * beat * RATE)
+    out = [0.0] * total
+    cycles = round(55.0 * total / RATE)
+    f = cycles * RATE / total
+    for i in range(total):
+        out[i] += 0.16 * math.sin(2.0 * math.pi * f * i / RATE)
+    chords = [[0, 3, 7], [-4, 0, 3], [-7, -3, 0], [-5, -2, 2]]
+    for bar, chord in enumerate(chords):
+        for k, semis in enumerate(chord + [chord[1]]):
+            start = int((bar * 4 + k) * beat * RATE)
+            n = int(beat * 2.5 * RATE)
+            tone = times(pluck(n, note_frequency(semis - 12), rng, 0.4), envelope(n, 0.004, 1.2))
+            for i, x in enumerate(tone):
+                out[(start + i) % total] += 0.25 * x
+    return normalise(out, 0.6)
+
+
 SOUNDS = {
     "hit": make_hit,
     "miss": make_miss,
@@ -308,6 +394,14 @@ SOUNDS = {
     "knockdown": make_knockdown,
     "weapon_on": make_weapon_on,
     "weapon_off": make_weapon_off,
+    "menu_in": make_menu_in,
+    "menu_out": make_menu_out,
+    "submenu_in": make_submenu_in,
+    "submenu_out": make_submenu_out,
+    "mainmenu_btn": make_mainmenu_btn,
+    "logo_in": make_logo_in,
+    "logo_out": make_logo_out,
+    "menu_music": make_menu_music,
 }
 
 

@@ -116,14 +116,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     const char* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     w->m_glVersion = versionText ? versionText : "";
 
-    if (config.vsync) {
-        // Adaptive vsync first (late frames tear instead of waiting a whole refresh), then plain.
-        w->m_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-        if (!w->m_vsync)
-            Log::Info("RENDER: vsync is not available here; frames are not synchronised");
-    } else {
-        SDL_GL_SetSwapInterval(0);
-    }
+    w->ApplyVsync(config.vsync);
 
     w->m_device = std::make_unique<GlDevice>();
     std::string deviceError;
@@ -175,6 +168,24 @@ void Window::SetFullscreen(bool fullscreen) {
     RefreshSize();
     if (InputSystem* input = InputSystem::Active())
         input->SetScreenSize(static_cast<float>(m_width), static_cast<float>(m_height), Dpi());
+}
+
+void Window::SetVsync(bool vsync) {
+    if (m_window)
+        ApplyVsync(vsync);
+}
+
+void Window::ApplyVsync(bool vsync) {
+    m_vsyncWanted = vsync;
+    if (vsync) {
+        // Adaptive vsync first (late frames tear instead of waiting a whole refresh), then plain.
+        m_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+        if (!m_vsync)
+            Log::Info("RENDER: vsync is not available here; frames are not synchronised");
+    } else {
+        SDL_GL_SetSwapInterval(0);
+        m_vsync = false;
+    }
 }
 
 float Window::Dpi() const {

@@ -44,6 +44,9 @@ public:
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!m_fullscreen); }
     bool HasVsync() const { return m_vsync; }  // false: the frame loop should pace itself
+    // Asks for vsync on or off (HasVsync then says whether the system gave it).
+    void SetVsync(bool vsync);
+    bool WantsVsync() const { return m_vsyncWanted; }
     // Dots per inch of the display the window is on (0 when the system does not say).
     float Dpi() const;
 
@@ -64,6 +67,7 @@ public:
 
 private:
     Window();
+    void ApplyVsync(bool vsync);
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;  // SDL_GLContext
@@ -74,6 +78,7 @@ private:
     int m_drawableHeight = 0;
     bool m_fullscreen = false;
     bool m_vsync = false;
+    bool m_vsyncWanted = true;
     std::string m_videoDriver;
     std::string m_glVersion;
 };

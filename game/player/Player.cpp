@@ -237,6 +237,11 @@ void Player::OnUpdate() {
     if (!owner->IsAlive())
         UpdateDead();
 
+    // A frozen game (the pause panel is up) takes no input, so no press is kept to burst out when
+    // it runs again.
+    if (ry::Time::TimeScale() <= 0.0f)
+        return;
+
     BlackBoard& bb = owner->BlackBoard;
     if (bb.Stop()) {
         lastAttacketTarget = ry::Ref<game::Agent>();

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the panel framework and the front-end screens with the content loader.
+void RegisterMenuComponents();
+
+}  // namespace game
