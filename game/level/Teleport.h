@@ -1,11 +1,13 @@
 // Teleport: a box trigger volume that moves the hero to another place of the same scene. The hero
 // is told to stop and its teleport state waits TeleportDelay, plays Sound and moves it to
 // Destination.
-// Only an object carrying the hero's Player component sets it off.
+// Only an object carrying the hero's Player component sets it off; the point then hands the hero's
+// animation component its teleport action and lets go of the hero's stop once it has arrived.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace ry {
 class AudioClip;
@@ -13,6 +15,8 @@ class Transform;
 }  // namespace ry
 
 namespace game {
+
+class Agent;
 
 class Teleport : public ry::Component {
 public:
@@ -33,6 +37,9 @@ public:
 
     void OnTriggerEnter(ry::Collider& other) override;
     const char* TypeName() const override { return "Teleport"; }
+
+private:
+    ry::Routine LetTheHeroGo(ry::Ref<Agent> hero);
 };
 
 }  // namespace game

@@ -92,7 +92,8 @@ void TriggerObject::OnInteractionEnd() {
     // Switching off cancels the pending hand-back: the hero gets its input now instead.
     if (IsInvoking("GiveControlBack")) {
         CancelInvoke("GiveControlBack");
-        GiveControlBack();
+        if (Player* player = Player::Instance())
+            player->useMode = true;
     }
     GetGameObject().SetActive(false);
 }
