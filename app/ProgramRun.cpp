@@ -40,6 +40,7 @@ void AddBotSummary(nlohmann::json& s, const game::BotSummary& b, const std::stri
     if (outcome != "error")
         s["outcome"] = b.outcome;
     s["kills"] = b.kills;
+    s["zones_cleared"] = b.zonesCleared;
     s["coins"] = b.coins;
     if (b.heroFound)
         s["hero"] = {{"position", {b.heroPosition.x, b.heroPosition.y, b.heroPosition.z}},

@@ -5,15 +5,16 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "game/agent/Agent.h"
 #include "game/anim/AnimSetPlayer.h"
-#include "game/level/SpawnZone.h"
 #include "game/player/HeroButtons.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/SavedProgress.h"
+#include "game/ui/Transition.h"
 
 namespace game {
 
@@ -107,6 +108,8 @@ void BotPilot::Rearm() {
     m_Player = ry::Ref<Player>();
     m_StrikeBase = {};
     m_HasLastPosition = false;
+    m_Navigator.Reset();
+    m_SceneChanged = false;
     m_Summary.outcome = BotSummary{}.outcome;
 }
 
@@ -128,6 +131,12 @@ void BotPilot::OnPollInput() {
         } else {
             ++it;
         }
+    }
+
+    if (m_Mode == Mode::Finished && m_Summary.outcome == "won") {
+        FinishWonLevel(rt);  // the hero may be gone with its scene by now
+        Apply();
+        return;
     }
 
     Player* player = Player::Instance();
@@ -160,6 +169,10 @@ void BotPilot::OnPollInput() {
     m_Summary.heroHealth = hero->BlackBoard.Health;
     m_Summary.heroMaxHealth = static_cast<float>(hero->BlackBoard.MaxHealth);
 
+    if (m_Frame % kRescanFrames == 1) {
+        m_Navigator.Look(position);
+        m_Summary.zonesCleared = m_Navigator.ZonesCleared();
+    }
     if (m_Mode == Mode::Finished) {
         if (m_FinishFrames > 0 && --m_FinishFrames == 0)
             rt.RequestQuit(0);
@@ -209,13 +222,24 @@ void BotPilot::OnPollInput() {
     }
 
     if (!target) {
-        ry::Vector3 zone;
-        if (NextSpawnZone(position, zone)) {
-            Steer(position, zone, true);
-        } else {
-            m_Summary.outcome = "cleared";
-            m_Mode = Mode::Finished;
-            m_FinishFrames = kFinishFrames;
+        ry::Vector3 goal;
+        switch (m_Navigator.Goal(position, goal)) {
+            case BotNavigator::Move::Walk:
+                Steer(position, goal, true);
+                break;
+            case BotNavigator::Move::Wait:
+                m_StuckFrames = 0;
+                break;
+            case BotNavigator::Move::Done:
+                m_Mode = Mode::Finished;
+                if (m_Navigator.LevelWon()) {
+                    m_Summary.outcome = "won";  // the run ends with the level's fade to the menu
+                    m_FinishFrames = 0;
+                } else {
+                    m_Summary.outcome = "cleared";
+                    m_FinishFrames = kFinishFrames;
+                }
+                break;
         }
         Apply();
         return;
@@ -282,26 +306,6 @@ Agent* BotPilot::NearestEnemy(const ry::Vector3& from) const {
     return best;
 }
 
-bool BotPilot::NextSpawnZone(const ry::Vector3& from, ry::Vector3& where) const {
-    bool found = false;
-    float bestDistance = 0.0f;
-    for (ry::GameObject* o : ry::Runtime::Current().Objects()) {
-        if (o->IsDestroyed() || !o->ActiveInHierarchy())
-            continue;
-        const SpawnZone* zone = o->GetComponent<SpawnZone>();
-        if (!zone || zone->State != SpawnZone::E_State::E_WAITING_FOR_START)
-            continue;
-        const ry::Vector3 p = o->GetTransform().Position();
-        const float d = ry::Math::SqrMagnitude(Flat(p - from));
-        if (!found || d < bestDistance) {
-            found = true;
-            bestDistance = d;
-            where = p;
-        }
-    }
-    return found;
-}
-
 // ---- what the bot does ----
 
 void BotPilot::Steer(const ry::Vector3& heroPosition, const ry::Vector3& goal, bool walk) {
@@ -360,6 +364,24 @@ int BotPilot::NextComboInput(const Player& player) {
                 break;
             }
     return kComboInputs[m_CurrentCombo][n] == 'X' ? HeroButtons::AttackX : HeroButtons::AttackO;
+}
+
+void BotPilot::FinishWonLevel(ry::Runtime& rt) {
+    if (m_FinishFrames > 0) {
+        if (--m_FinishFrames == 0)
+            rt.RequestQuit(0);
+        return;
+    }
+    if (!m_SceneChanged && Transition::IsFading()) {
+        // A quit asked for while the screen fades out comes before the load of a missing scene.
+        if (!ry::SceneManager::SceneExists(Transition::FadingTo())) {
+            rt.RequestQuit(0);  // nowhere to go: the run ends with the screen fading out
+            return;
+        }
+        m_SceneChanged = rt.ActiveScene().Name() == Transition::FadingTo();
+        if (m_SceneChanged)
+            m_FinishFrames = kFinishFrames;
+    }
 }
 
 void BotPilot::Apply() {

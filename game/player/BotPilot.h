@@ -2,9 +2,10 @@
 // player's thumbs would (the virtual W A S D, J, K and space keys and the stick), and looks only at
 // what a player sees: where the enemies and the hero stand and whether they are up, the hero's
 // health bar and the combo icons of the HUD. It walks to the nearest enemy (or, with none in sight,
-// to the next spawn zone waiting for the hero), faces it with the stick, strikes through full
-// combos of every kind of the combo table in turn, rolls away when hurt, and ends the run when
-// nothing is left to fight or the hero has died.
+// to the next spawn zone waiting for the hero, by the way BotNavigator finds), faces it with the
+// stick, strikes through full combos of every kind of the combo table in turn, rolls away when
+// hurt, and ends the run when nothing is left to fight or the hero has died. A won level ends the
+// run at the fade to the menu when there is no menu scene to go to, else once the menu is in.
 //
 // It is a runtime subsystem polled just before the input layer, so what it decides between two
 // frames is what the next frame reads. The program installs it once:
@@ -21,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
+#include "game/player/BotNavigator.h"
 #include "game/player/BotSummary.h"
 #include "game/player/Player.h"
 
@@ -55,10 +57,11 @@ private:
     void TrackEnemies(ry::Runtime& rt);
     void CountStrikes(const Player& player);
     Agent* NearestEnemy(const ry::Vector3& from) const;
-    bool NextSpawnZone(const ry::Vector3& from, ry::Vector3& where) const;
     void Steer(const ry::Vector3& heroPosition, const ry::Vector3& goal, bool walk);
     int NextComboInput(const Player& player);
     void Apply();
+    // After a won level: ends the run at the fade to a missing menu scene, or once the menu is in.
+    void FinishWonLevel(ry::Runtime& rt);
 
     // Wanted input this frame.
     bool m_Keys[7] = {};  // W S A D J K space
@@ -86,6 +89,9 @@ private:
     std::array<int, Player::kMoveCount> m_Strikes{};
     bool m_HasLastPosition = false;
     ry::Vector3 m_LastPosition{0.0f, 0.0f, 0.0f};
+
+    BotNavigator m_Navigator;
+    bool m_SceneChanged = false;  // the fade after a won level has brought the next scene in
 
     BotSummary m_Summary;
 };

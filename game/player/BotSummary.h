@@ -10,8 +10,9 @@
 namespace game {
 
 struct BotSummary {
-    std::string outcome = "frames_out";  // "cleared", "hero_died", "no_hero" or "frames_out"
+    std::string outcome = "frames_out";  // "won", "cleared", "hero_died", "no_hero" or "frames_out"
     int kills = 0;                       // enemies seen dying
+    int zonesCleared = 0;                // spawn zones seen finished
     int coins = 0;                       // the coin balance at the end
     bool heroFound = false;
     ry::Vector3 heroPosition{0.0f, 0.0f, 0.0f};
