@@ -253,6 +253,186 @@ def panel_manager():
                                         {"type": "UIPanelManager"}], [sounds])
 
 
+def menu_settings():
+    # The settings in the front end: the same controls, closed by their back button.
+    root = "MenuSettings"
+    return node(root, stretch(), [image(None, DIM), settings_ctrl(root)], [settings_box(root)])
+
+
+# ---- front-end scenes ---------------------------------------------------------------------------
+
+
+def canvas_root(name, children, order=0):
+    return node(name, stretch(), [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                   "sortingOrder": order}], children)
+
+
+def camera(color=(0.07, 0.07, 0.1, 1)):
+    return {"name": "Camera", "position": [0, 1, -10], "tag": "MainCamera",
+            "components": [{"type": "Camera", "fieldOfView": 60, "backgroundColor": list(color)},
+                           {"type": "AudioListener"}]}
+
+
+def grid_button(name, caption, col, row, call, target, extra=()):
+    x = {0: -150, 1: 150, None: 0}[col]
+    return button(name, caption, rect((0.5, 1), None, (0.5, 1), (x, -108 - row * 80), (280, 68)), call, target,
+                  caption_size=30, extra=extra)
+
+
+def link(show, hide, back=False, scene=None):
+    c = {"type": "ScreenLink"}
+    if show:
+        c["show"] = "@" + show
+    if hide:
+        c["hide"] = "@" + hide
+    if back:
+        c["back"] = True
+    if scene:
+        c["scene"] = scene
+    return c
+
+
+def screen(name, title_text, children, active=True):
+    # Everything of a screen sits in a 600 x 520 group around the centre: on a phone upright or
+    # sideways it is whole on screen.
+    group = node("Group", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (600, 520)), [], [
+        label("Title", title_text, 56, TITLE, transform=rect((0.5, 1), None, (0.5, 1), (0, -10), (600, 90)))] + children)
+    return node(name, stretch(), [], [group], active=active)
+
+
+def start_menu():
+    m = "Menu"
+    start = m + "/Start"
+    g = start + "/Group/"
+    buttons = [
+        grid_button("Continue", "Continue", 0, 0, "OnContinueBtnDown", start),
+        grid_button("Easy", "Easy", 1, 0, "OnEasyBtnDown", start),
+        grid_button("Normal", "Normal", 0, 1, "OnMidBtnDown", start),
+        grid_button("Hard", "Hard", 1, 1, "OnHardBtnDown", start),
+        grid_button("Chapters", "Chapters", 0, 2, "Go", g + "Chapters", [link(m + "/Chapters", start)]),
+        grid_button("Training", "Training", 1, 2, "Go", g + "Training", [link(m + "/Dojo", start)]),
+        grid_button("Settings", "Settings", 0, 3, "Open", m + "/MenuSettings"),
+        grid_button("Quit", "Quit", 1, 3, "ExitBtnDown", start),
+        grid_button("HowToPlay", "How to play", None, 4, "Go", g + "HowToPlay", [link(None, None, scene="Tutorial")]),
+    ]
+    start_screen = screen("Start", "RYVANE", buttons)
+    start_screen["components"] += [{"type": "startPaneCtrl"}, {"type": "exitGame"}]
+
+    chapters = []
+    for i in (1, 2, 3):
+        name = "Chapter%d" % i
+        path = m + "/Chapters/Group/" + name
+        b = button(name, None, rect((0.5, 1), None, (0.5, 1), (-180 + (i - 1) * 180, -160), (150, 150)),
+                   "OnSelectBtnDown", path, extra=[{"type": "selectBtnDown", "text": "@" + path + "/Number"}])
+        b["children"] = [label("Number", str(i), 64, TITLE)]
+        chapters.append(b)
+    back_chapters = button("Back", "Back", rect((0.5, 1), None, (0.5, 1), (0, -380), (280, 72)), "Go",
+                           m + "/Chapters/Group/Back", extra=[link(start, m + "/Chapters", True)])
+    chapter_screen = screen("Chapters", "Chapters", chapters + [back_chapters], active=False)
+
+    d = m + "/Dojo"
+    dojo_screen = screen("Dojo", "Training", [
+        column_button("Continue", "Continue training", -130, width=420, height=80, call="OnContinueBtnDown", target=d),
+        column_button("Start", "New training", -230, width=420, height=80, call="OnStartBtnDown", target=d),
+        button("Back", "Back", rect((0.5, 1), None, (0.5, 1), (0, -380), (280, 72)), "Go", d + "/Group/Back",
+               extra=[link(start, d, True)]),
+    ], active=False)
+    dojo_screen["components"].append({"type": "dojoPanelCtrl"})
+
+    settings = {"name": "MenuSettings", "prefab": "Prefabs/UI/MenuSettings", "active": False}
+    backdrop = node("Backdrop", stretch(), [image(None, [0.08, 0.09, 0.13, 1], raycast=False)])
+    return {"name": "StartMenu", "objects": [
+        camera(),
+        {"name": "MenuSounds", "prefab": "Prefabs/UI/MenuSounds"},
+        canvas_root(m, [backdrop, start_screen, chapter_screen, dojo_screen, settings]),
+    ]}
+
+
+def comic_page(i, chapter, heading, body):
+    return node("Page%d" % i, rect((0.5, 0.5), None, (0.5, 0.5), ((i - 1) * 1280, 0), (560, 380)),
+                [image("panel", [0.16, 0.15, 0.2, 0.97], sliced=True, raycast=False)], [
+        label("Heading", heading, 36, TITLE, transform=rect((0.5, 1), None, (0.5, 1), (0, -20), (520, 56))),
+        node("Body", rect((0.5, 1), None, (0.5, 1), (0, -90), (500, 260)), [text(body, 28, LABEL, "UpperLeft")]),
+    ])
+
+
+COMIC_PAGES = {
+    1: [("The road to the dojo", "Bandits hold the valley road. Walk from camp to camp and clear each one: "
+                                 "the gates close behind you until every enemy of the camp is down."),
+        ("Blades", "X and O are your two strikes. Five presses in the right order make a combo; "
+                   "the icons under the hit counter show what you have typed so far."),
+        ("Stay alive", "Roll out of a swing with the roll button. A swordsman who faces you may "
+                       "block: strike him from behind and he falls at once.")],
+}
+
+
+def comics_scene(chapter):
+    name = "Comics%02d" % chapter
+    v = "Comics/Viewer"
+    strip = v + "/Frame/Strip"
+    pages = COMIC_PAGES[chapter]
+    strip_node = node("Strip", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (560, 380)),
+                      [{"type": "tipPageCtrl",
+                        "pages": ["sprite:digit_%d" % (i + 1) for i in range(len(pages))],
+                        "curPageImage": "@" + v + "/Bar/PageNumber/Digit",
+                        "playPanel": "@" + v + "/Bar/PlayPanel",
+                        "backBtn": "@" + v + "/Bar/First", "lastBtn": "@" + v + "/Bar/Previous",
+                        "nextBtn": "@" + v + "/Bar/Next", "curLevelText": "@" + v + "/Chapter/Number"}],
+                      [comic_page(i + 1, chapter, h, b) for i, (h, b) in enumerate(pages)])
+    frame = node("Frame", rect((0.5, 0.5), None, (0.5, 0.5), (0, 40), (600, 400)), [], [strip_node])
+    bar_y = -230
+    bar = node("Bar", rect((0.5, 0.5), None, (0.5, 0.5), (0, bar_y), (600, 84)), [], [
+        icon_button("First", "icon_back", rect((0.5, 0.5), None, (0.5, 0.5), (-255, 0), (84, 84)), "FirstPage", strip),
+        button("Previous", "<", rect((0.5, 0.5), None, (0.5, 0.5), (-160, 0), (84, 84)), "LastPage", strip,
+               caption_size=44),
+        node("PageNumber", rect((0.5, 0.5), None, (0.5, 0.5), (-70, 0), (72, 84)), [], [
+            node("Digit", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (48, 66)),
+                 [image("digit_1", raycast=False)])]),
+        button("Next", ">", rect((0.5, 0.5), None, (0.5, 0.5), (20, 0), (84, 84)), "NextPage", strip,
+               caption_size=44),
+        node("PlayPanel", rect((0.5, 0.5), None, (0.5, 0.5), (190, 0), (220, 84)), [], [
+            button("Play", "Play", stretch(), "LoadLevel", strip, caption_size=34)]),
+    ])
+    chapter_label = node("Chapter", rect((0.5, 0.5), None, (0.5, 0.5), (0, 285), (400, 50)), [], [
+        label("Caption", "Chapter", 32, TITLE, "MiddleRight", rect((0.5, 0.5), None, (1, 0.5), (10, 0), (200, 50))),
+        label("Number", str(chapter), 32, TITLE, "MiddleLeft", rect((0.5, 0.5), None, (0, 0.5), (20, 0), (80, 50))),
+    ])
+    viewer = node("Viewer", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (600, 640)), [], [chapter_label, frame, bar])
+    backdrop = node("Backdrop", stretch(), [image(None, [0.05, 0.05, 0.07, 1], raycast=False)])
+    root = canvas_root("Comics", [backdrop, viewer])
+    return {"name": name, "objects": [camera((0.05, 0.05, 0.07, 1)), {"name": "MenuSounds", "prefab": "Prefabs/UI/MenuSounds"},
+                                       root]}
+
+
+TUTORIAL_STEPS = [
+    ("Move", "Walk with the stick at the bottom left (or W, A, S, D). The hero turns where you lead."),
+    ("Strike", "X and O strike (J and K on a keyboard). Five strikes in the right order make a combo."),
+    ("Roll", "The roll button (space) dodges. Roll away from a swing you cannot block."),
+    ("Pause", "The pause button at the top right, Escape or the gamepad's Start stop the fight."),
+]
+
+
+def tutorial_scene():
+    t = "Tutorial"
+    steps = []
+    for i, (heading, body) in enumerate(TUTORIAL_STEPS):
+        last = i == len(TUTORIAL_STEPS) - 1
+        call = "Finish" if last else "Next%d" % (i + 1)
+        caption = "Done" if last else "Next"
+        steps.append(node("Step%d" % i, rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (560, 420)),
+                          [image("panel", [0.13, 0.13, 0.18, 0.96], sliced=True)], [
+            label("Title", "%s  (%d/%d)" % (heading, i + 1, len(TUTORIAL_STEPS)), 38, TITLE,
+                  transform=rect((0.5, 1), None, (0.5, 1), (0, -24), (520, 56))),
+            node("Body", rect((0.5, 1), None, (0.5, 1), (0, -100), (500, 200)), [text(body, 30, LABEL, "UpperLeft")]),
+            button("Next", caption, rect((0.5, 0), None, (0.5, 0), (0, 28), (280, 76)), call, t),
+        ], active=(i == 0)))
+    root = node(t, stretch(), [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+                               {"type": "Tutorials", "step": ["@%s/Step%d" % (t, i) for i in range(len(steps))],
+                                "loadscene": "StartMenu", "duration": 1.0, "color": [0, 0, 0, 1]}],
+                [node("Backdrop", stretch(), [image(None, [0.07, 0.08, 0.11, 1], raycast=False)])] + steps)
+    return {"name": "Tutorial", "objects": [camera(), {"name": "MenuSounds", "prefab": "Prefabs/UI/MenuSounds"}, root]}
+
+
 FILES = {
     "prefabs/Prefabs/UIPanelPrefabs/MainPanel.json": main_panel,
     "prefabs/Prefabs/UIPanelPrefabs/StopPanel.json": stop_panel,
@@ -260,6 +440,10 @@ FILES = {
     "prefabs/Prefabs/UIPanelPrefabs/SettingPanel.json": setting_panel,
     "prefabs/Prefabs/UI/UIPanels.json": panel_manager,
     "prefabs/Prefabs/UI/MenuSounds.json": menu_sounds,
+    "prefabs/Prefabs/UI/MenuSettings.json": menu_settings,
+    "scenes/StartMenu.json": start_menu,
+    "scenes/Comics01.json": lambda: comics_scene(1),
+    "scenes/Tutorial.json": tutorial_scene,
 }
 
 

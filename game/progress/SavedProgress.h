@@ -52,6 +52,12 @@ public:
     static constexpr FloatKey RestLifeTimer{"RestLifeTimer", 0.0f};  // seconds until the next life
     static constexpr StringKey DateOfExit{"DateOfExit", ""};         // when the game was last left (Clock::ToText)
 
+    // The player's settings (the settings panel).
+    static constexpr FloatKey MusicVolume{"MusicVolume", 0.8f};      // 0 .. 1, by tenths
+    static constexpr FloatKey EffectsVolume{"EffectsVolume", 1.0f};  // 0 .. 1, by tenths
+    static constexpr IntKey Fullscreen{"Fullscreen", 0};
+    static constexpr IntKey Vsync{"Vsync", 1};
+
     // Starting values written by the first-run screen.
     static constexpr int kFirstRunDamageLevel = 4;
     static constexpr int kFirstRunHealthLevel = 3;

@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Window.h"
+#include "game/progress/SavedProgress.h"
 
 namespace game {
 namespace {
@@ -28,44 +28,44 @@ void ApplyVolumes() {
 
 }  // namespace
 
-float GameSettings::ReadVolume(const char* key, float fallback) {
-    return Clamp01(ry::Prefs::GetFloat(key, fallback), fallback);
+static float ReadVolume(FloatKey key) {
+    return Clamp01(SavedProgress::GetFloat(key), key.defaultValue);
 }
 
 float GameSettings::MusicVolume() {
-    return ReadVolume(kMusicVolumeKey, kDefaultMusicVolume);
+    return ReadVolume(SavedProgress::MusicVolume);
 }
 
 float GameSettings::EffectsVolume() {
-    return ReadVolume(kEffectsVolumeKey, kDefaultEffectsVolume);
+    return ReadVolume(SavedProgress::EffectsVolume);
 }
 
 bool GameSettings::Fullscreen() {
-    return ry::Prefs::GetInt(kFullscreenKey, 0) != 0;
+    return SavedProgress::GetInt(SavedProgress::Fullscreen) != 0;
 }
 
 bool GameSettings::Vsync() {
-    return ry::Prefs::GetInt(kVsyncKey, 1) != 0;
+    return SavedProgress::GetInt(SavedProgress::Vsync) != 0;
 }
 
 void GameSettings::SetMusicVolume(float volume) {
-    ry::Prefs::SetFloat(kMusicVolumeKey, Clamp01(volume, kDefaultMusicVolume));
+    SavedProgress::SetFloat(SavedProgress::MusicVolume, Clamp01(volume, SavedProgress::MusicVolume.defaultValue));
     ApplyVolumes();
 }
 
 void GameSettings::SetEffectsVolume(float volume) {
-    ry::Prefs::SetFloat(kEffectsVolumeKey, Clamp01(volume, kDefaultEffectsVolume));
+    SavedProgress::SetFloat(SavedProgress::EffectsVolume, Clamp01(volume, SavedProgress::EffectsVolume.defaultValue));
     ApplyVolumes();
 }
 
 void GameSettings::SetFullscreen(bool on) {
-    ry::Prefs::SetInt(kFullscreenKey, on ? 1 : 0);
+    SavedProgress::SetInt(SavedProgress::Fullscreen, on ? 1 : 0);
     if (ry::Window* window = ry::Window::Current())
         window->SetFullscreen(on);
 }
 
 void GameSettings::SetVsync(bool on) {
-    ry::Prefs::SetInt(kVsyncKey, on ? 1 : 0);
+    SavedProgress::SetInt(SavedProgress::Vsync, on ? 1 : 0);
     if (ry::Window* window = ry::Window::Current())
         window->SetVsync(on);
 }

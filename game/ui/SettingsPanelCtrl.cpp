@@ -33,7 +33,9 @@ void Click() {
 
 }  // namespace
 
-void SettingsPanelCtrl::OnCreate() {
+// Offered from the start: the menu's settings button opens the panel while it is still switched
+// off, before it was ever created.
+SettingsPanelCtrl::SettingsPanelCtrl() {
     Invocable("MusicDown", &SettingsPanelCtrl::MusicDown);
     Invocable("MusicUp", &SettingsPanelCtrl::MusicUp);
     Invocable("EffectsDown", &SettingsPanelCtrl::EffectsDown);
@@ -42,6 +44,9 @@ void SettingsPanelCtrl::OnCreate() {
     Invocable("ToggleVsync", &SettingsPanelCtrl::ToggleVsync);
     Invocable("Open", &SettingsPanelCtrl::Open);
     Invocable("Close", &SettingsPanelCtrl::Close);
+}
+
+void SettingsPanelCtrl::OnCreate() {
     // Outside a level's panel framework the back button closes the panel itself.
     if (GetGameObject().GetComponent<UISettingPanel>())
         return;

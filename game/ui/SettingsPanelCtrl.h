@@ -15,6 +15,8 @@ class SettingsPanelCtrl : public ry::Component {
 public:
     static constexpr float kVolumeStep = 0.1f;
 
+    SettingsPanelCtrl();
+
     ry::Ref<ry::Slider> MusicBar;
     ry::Ref<ry::Slider> EffectsBar;
     ry::Ref<ry::Text> MusicValue;  // "80%"

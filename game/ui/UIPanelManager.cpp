@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/HeroButtons.h"
 #include "game/ui/UITemplatePath.h"
@@ -143,6 +144,15 @@ void UIPanelManager::ApplyPause() {
         return;
     m_GamePaused = menuShown;
     ry::Time::SetTimeScale(menuShown ? 0.0f : 1.0f);
+    // The on-screen stick and buttons go while a menu is up: they would take the taps meant for
+    // the menu's buttons beneath them.
+    ry::TouchControls& controls = ry::Input::System().Controls();
+    if (menuShown) {
+        m_ControlsWereOn = controls.IsEnabled();
+        controls.SetEnabled(false);
+    } else {
+        controls.SetEnabled(m_ControlsWereOn);
+    }
 }
 
 void UIPanelManager::OnUpdate() {
@@ -163,8 +173,11 @@ void UIPanelManager::OnPause(bool paused) {
 }
 
 void UIPanelManager::OnDestroy() {
-    if (m_GamePaused)
+    if (m_GamePaused) {
         ry::Time::SetTimeScale(1.0f);  // the next scene starts running
+        if (ry::Runtime::HasCurrent())
+            ry::Input::System().Controls().SetEnabled(m_ControlsWereOn);
+    }
     m_GamePaused = false;
     MonoSingleton<UIPanelManager>::OnDestroy();
 }

@@ -5,8 +5,8 @@
 //
 // Pause: while any shown panel is a menu (every panel but the main one) the game is frozen (time
 // scale 0; the hero takes no input, nothing simulates) and it runs again once the main panel is
-// back. Escape and the gamepad's Start do what the top panel's back or pause button does; losing
-// the window's focus opens the pause panel, as on a phone.
+// back; the on-screen controls are off meanwhile. Escape and the gamepad's Start do what the top panel's back or pause
+// button does; losing the window's focus opens the pause panel, as on a phone.
 //
 //   { "name": "UIPanels", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
 //     "sizeDelta": [0, 0] }, { "type": "Canvas", "sortingOrder": 10 }, { "type": "UIPanelManager" } ] }
@@ -55,7 +55,8 @@ private:
     UIBasePanel* MakePanel(UIPanelID id);
     void ApplyPause();
 
-    bool m_GamePaused = false;  // the time scale is 0 because of a panel
+    bool m_GamePaused = false;     // the time scale is 0 because of a panel
+    bool m_ControlsWereOn = true;  // the on-screen controls before the pause
 };
 
 }  // namespace game

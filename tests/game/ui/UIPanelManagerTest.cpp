@@ -181,6 +181,7 @@ TEST_F(PanelScene, EachPanelsButtonsGoWhereTheySay) {
         EXPECT_EQ(1u, manager->showedUIPanelDict.size());
         EXPECT_EQ(s.paused, manager->IsGamePaused());
         EXPECT_FLOAT_EQ(s.paused ? 0.0f : 1.0f, ry::Time::TimeScale());
+        EXPECT_EQ(!s.paused, ry::Input::System().Controls().IsEnabled()) << "no stick or buttons over a menu";
     }
 }
 
@@ -230,6 +231,7 @@ TEST_F(PanelScene, TheManagerGoingWhilePausedLetsTheNextSceneRun) {
     rt.Step(kFrame);
     EXPECT_EQ(nullptr, UIPanelManager::Instance());
     EXPECT_FLOAT_EQ(1.0f, ry::Time::TimeScale());
+    EXPECT_TRUE(ry::Input::System().Controls().IsEnabled());
 }
 
 TEST(PanelPause, WhilePausedTheHeroTakesNoAttackInput) {

@@ -1,0 +1,7 @@
+#include "game/ui/GameDate.h"
+
+namespace game {
+
+void GameDate::LoadGamePropsOnXML(GameType /*type*/) {}
+
+}  // namespace game
