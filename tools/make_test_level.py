@@ -38,7 +38,8 @@ def box(name, pos, size, material="stone", layer=None, collider=True, trigger=Fa
 
 
 def barrier(name, z):
-    """A PadLock across the corridor: bars that rise out of the floor, and the blocking box."""
+    """A PadLock across the corridor: a low rail that rises out of the floor (low, so that the camera
+    behind the hero sees over it), and the blocking box."""
     width = 2 * HALF_WIDTH
     return {
         "name": name, "position": [0, 0, z],
@@ -51,7 +52,7 @@ def barrier(name, z):
              "SoundOn": "sound:weapon_on", "SoundOff": "sound:weapon_off"}],
         "children": [
             {"name": "Bars", "components": [
-                {"type": "MeshRenderer", "mesh": "Box", "size": [width, 2.4, 0.3], "offset": [0, 1.2, 0],
+                {"type": "MeshRenderer", "mesh": "Box", "size": [width, 1.1, 0.3], "offset": [0, 0.55, 0],
                  "material": "material:metal"}]},
             {"name": "Block", "components": [
                 {"type": "BoxCollider", "size": [width, 3, 0.6], "center": [0, 1.5, 0]}]}]}
@@ -89,6 +90,7 @@ def scene():
         {"name": "CameraRig", "prefab": "Prefabs/Camera/CameraRig",
          "components": [{"type": "CameraBehaviour", "Target": "@Hero"}]},
         {"name": "HUD", "prefab": "Prefabs/UI/HUD"},
+        {"name": "UIPanels", "prefab": "Prefabs/UI/UIPanels"},
         {"name": "CombatEffects", "prefab": "Prefabs/Effects/CombatEffectsManager"},
         {"name": "CoinManager", "components": [{"type": "CoinManager", "initialCoins": 0}]},
         {"name": "GameController", "components": [{"type": "GameController"}]},
@@ -97,7 +99,7 @@ def scene():
         {"name": "Enemy"},
 
         # ---- zone 1: one enemy per spawn point ----
-        barrier("Barrier1", 6),
+        barrier("Barrier1", 4),
         barrier("Barrier2", 17),
         {"name": "Zone1", "position": [0, 0, 10],
          "components": [
@@ -162,7 +164,7 @@ def scene():
         {"name": "TeleportExit", "position": [0, 0, 39]},
 
         # ---- zone 2: rounds with an important enemy; the last zone of the level ----
-        barrier("Barrier3", 44),
+        barrier("Barrier3", 42),
         {"name": "Zone2", "position": [0, 0, 50],
          "components": [
              {"type": "BoxCollider", "size": [width, 4, 8], "center": [0, 2, 0], "isTrigger": True},
