@@ -12,6 +12,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -31,8 +32,11 @@
 #include "game/level/PadLock.h"
 #include "game/level/ScaleAnimationOnObject.h"
 #include "game/level/Teleport.h"
+#include "game/level/TriggerBedna.h"
 #include "game/level/TriggerCamera.h"
+#include "game/level/TriggerLift.h"
 #include "game/level/TriggerObject.h"
+#include "game/level/TriggerTocna.h"
 #include "game/level/TriggerVrata.h"
 #include "game/level/moveRandom.h"
 #include "game/player/Player.h"
@@ -246,6 +250,18 @@ TEST_F(LeverRoom, SwitchingTheObjectOffAfterUseGivesTheInputBackFirst) {
     EXPECT_TRUE(player->useMode);
 }
 
+TEST_F(LeverRoom, ALiftCarriesTheHeroOnItsRootUntilItsClipEnds) {
+    ry::GameObject* platform = rt.CreateGameObject("Platform");
+    platform->GetTransform().SetPosition(ry::Vector3(0.0f, 0.0f, 4.0f));
+    use->root = ry::Ref<ry::Transform>(&platform->GetTransform());
+    use->ChangePlayerPos = true;
+    ASSERT_GE(WalkIntoTheLever(), 0.0f);
+    EXPECT_EQ(hero->GetTransform().Parent(), &platform->GetTransform());  // (placed at the entry point)
+    RunFor(rt, 1.3f);  // the 1 s clip is over: off the ride, back on the ground
+    EXPECT_EQ(hero->GetTransform().Parent(), nullptr);
+    EXPECT_NEAR(player->Agent()->Position().y, 0.0f, 0.1f);
+}
+
 TEST_F(LeverRoom, ATeleportMovesTheHeroToItsDestinationAndLetsItGoOn) {
     ry::GameObject* pad = rt.CreateGameObject("Pad");
     pad->GetTransform().SetPosition(ry::Vector3(0.0f, 0.0f, -3.0f));
@@ -419,31 +435,84 @@ TEST(Teleport, OnlyAnObjectWithTheHerosPlayerSetsItOff) {
 
 // ---- keyboard machines ----
 
-TEST(TriggerVrata, Key8PlaysTheValveAndPutsTheOlderControllerOnTheLeverUntilTheClipEnds) {
+struct MachineCase {
+    const char* name;
+    int key;
+    const char* logText;
+    bool turns;   // the controller's rotation is set
+    float yaw;    // to this yaw
+    int machine;  // 0 lift, 1 sliding door, 2 valve
+};
+
+class KeyboardMachine : public ::testing::TestWithParam<MachineCase> {};
+
+TEST_P(KeyboardMachine, ItsKeyPlaysItAndPutsTheOlderControllerOnTheLeverUntilTheClipEnds) {
+    const MachineCase& c = GetParam();
     ry::Runtime rt;
     ry::LogCapture log;
     ry::Input::System().ClearVirtual();
     ry::GameObject* hero = rt.CreateGameObject("OldHero");
+    hero->GetTransform().SetRotation(ry::Math::Euler(0.0f, 45.0f, 0.0f));
     auto* controller = hero->AddComponent<game::playerController>();
-    ry::GameObject* valve = rt.CreateGameObject("Valve");
-    valve->GetTransform().SetPosition(ry::Vector3(3.0f, 0.0f, 2.0f));
-    auto* anim = valve->AddComponent<ry::Animation>();
+    ry::GameObject* machine = rt.CreateGameObject("Machine");
+    machine->GetTransform().SetPosition(ry::Vector3(3.0f, 0.0f, 2.0f));
+    auto* anim = machine->AddComponent<ry::Animation>();
     anim->AddClip(ry::AnimationClip::Load("test/plain"));
-    auto* machine = valve->AddComponent<game::TriggerVrata>();
-    machine->vrataAnim = ry::Ref<ry::Animation>(anim);
+    ry::Ref<ry::Animation> ref(anim);
+    if (c.machine == 0)
+        machine->AddComponent<game::TriggerLift>()->liftAnim = ref;
+    else if (c.machine == 1)
+        machine->AddComponent<game::TriggerTocna>()->tocnaAnim = ref;
+    else
+        machine->AddComponent<game::TriggerVrata>()->vrataAnim = ref;
     rt.Step(kFrame);
     EXPECT_EQ(controller->status, game::playerController::Player_Status::PS_Idle);
 
-    ry::Input::System().SetVirtualKey('8', true);
+    ry::Input::System().SetVirtualKey(c.key, true);
     rt.Step(kFrame);
-    ry::Input::System().SetVirtualKey('8', false);
-    EXPECT_TRUE(log.Contains("播放阀门动画"));
+    ry::Input::System().SetVirtualKey(c.key, false);
+    EXPECT_TRUE(log.Contains(c.logText));
+    EXPECT_TRUE(anim->IsPlaying("plain"));
     EXPECT_EQ(controller->status, game::playerController::Player_Status::PS_UseLever);
     EXPECT_NEAR(ry::Math::Distance(hero->GetTransform().Position(), ry::Vector3(3.0f, 0.0f, 2.0f)), 0.0f, 1e-4f);
-    EXPECT_NEAR(ry::Math::DeltaAngle(hero->GetTransform().EulerAngles().y, 90.0f), 0.0f, 0.01f);
+    EXPECT_NEAR(ry::Math::DeltaAngle(hero->GetTransform().EulerAngles().y, c.turns ? c.yaw : 45.0f), 0.0f, 0.01f);
     RunFor(rt, 0.6f);  // the 0.4 s clip is over
     EXPECT_EQ(controller->status, game::playerController::Player_Status::PS_Idle);
     ry::Input::System().ClearVirtual();
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldObjects, KeyboardMachine,
+                         ::testing::Values(MachineCase{"Lift", '7', "播放电梯上升动画", false, 0.0f, 0},
+                                           MachineCase{"SlidingDoor", '9', "播放移动门动画", true, 0.0f, 1},
+                                           MachineCase{"Valve", '8', "播放阀门动画", true, 90.0f, 2}),
+                         [](const ::testing::TestParamInfo<MachineCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(TriggerBedna, TheHeroPushesTheBoxIntoTheWaterOnce) {
+    ry::Runtime rt;
+    ry::LogCapture log;
+    std::vector<ry::ContentError> errors;
+    ry::GameObject* box = ry::ContentLoader::InstantiateText(
+        R"({"name": "Box", "components": [{"type": "Animation", "clip": "clip:test/slide"}]})", "box.json", errors);
+    ASSERT_NE(box, nullptr);
+    auto* anim = box->GetComponent<ry::Animation>();
+    ry::GameObject* trigger = rt.CreateGameObject("Push");
+    auto* volume = trigger->AddComponent<ry::BoxCollider>();
+    volume->SetIsTrigger(true);
+    auto* bedna = trigger->AddComponent<game::TriggerBedna>();
+    bedna->bedna = ry::Ref<ry::Animation>(anim);
+    ry::GameObject* crate = rt.CreateGameObject("Crate");
+    ry::GameObject* hero = rt.CreateGameObject("Hero");
+    hero->SetTag("Player");
+    rt.Step(kFrame);
+    bedna->OnTriggerEnter(*crate->AddComponent<ry::BoxCollider>());
+    EXPECT_FALSE(log.Contains("将箱子推落到水中"));
+    EXPECT_TRUE(volume->IsEnabled());
+    bedna->OnTriggerEnter(*hero->AddComponent<ry::BoxCollider>());
+    EXPECT_TRUE(log.Contains("将箱子推落到水中"));
+    EXPECT_FALSE(volume->IsEnabled());
+    EXPECT_TRUE(anim->IsPlaying("slide"));
 }
 
 // ---- ambient motions ----
