@@ -20,6 +20,7 @@ struct ProgramOptions {
     std::string record;
     std::string replay;
     std::string screenshot;
+    bool servicesFail = false;  // the ads and store providers fail every load, show and purchase
     int width = 1280;
     int height = 720;
 };

@@ -23,6 +23,10 @@
 #include "engine/services/ClockRecording.h"
 #include "engine/services/FixedClock.h"
 #include "engine/services/LocalClock.h"
+#include "engine/services/SandboxAdsService.h"
+#include "engine/services/SandboxPurchaseService.h"
+#include "engine/services/ScriptedAdsService.h"
+#include "engine/services/ScriptedPurchaseService.h"
 #include "game/Game.h"
 
 namespace app {
@@ -100,6 +104,33 @@ void ProvideClock(const ProgramOptions& options, ry::Runtime& rt, const ry::Inpu
         rt.ProvideService<ry::Clock>(std::make_unique<ry::FixedClock>());
     else
         rt.ProvideService<ry::Clock>(std::make_unique<ry::LocalClock>());
+}
+
+// Ads and purchases: the sandbox card and confirm dialog in a window; scripted providers that
+// answer at once headless and in replays. The store's ledger lives beside the saved progress.
+void ProvideAdsAndStore(const ProgramOptions& options, ry::Runtime& rt) {
+    const bool scripted = options.headless || !options.replay.empty();
+    ry::LocalAdsService::Settings ads;
+    ads.failing = options.servicesFail;
+    std::unique_ptr<ry::LocalAdsService> adsProvider;
+    if (scripted)
+        adsProvider = std::make_unique<ry::ScriptedAdsService>(ads);
+    else
+        adsProvider = std::make_unique<ry::SandboxAdsService>(ads);
+    rt.ProvideService<ry::AdsService>(std::move(adsProvider));
+
+    std::string ledgerDirectory;
+    if (ry::Prefs::IsPersistent()) {
+        const std::string store = ry::Prefs::StorePath();
+        ledgerDirectory = store.substr(0, store.find_last_of('/'));
+    }
+    std::unique_ptr<ry::LocalPurchaseService> store;
+    if (scripted)
+        store = std::make_unique<ry::ScriptedPurchaseService>(ry::StoreCatalogue::FromContent(), ledgerDirectory);
+    else
+        store = std::make_unique<ry::SandboxPurchaseService>(ry::StoreCatalogue::FromContent(), ledgerDirectory);
+    store->failing = options.servicesFail;
+    rt.ProvideService<ry::PurchaseService>(std::move(store));
 }
 
 bool StartInput(const ProgramOptions& options, ry::Runtime& rt, const std::string& scene, ry::InputScript replay,
@@ -197,6 +228,7 @@ int RunProgram(const ProgramOptions& options) {
     {
         ry::Runtime rt;
         ProvideClock(options, rt, replay);
+        ProvideAdsAndStore(options, rt);
         std::unique_ptr<ry::Window> window;
         std::string error;
         if (!options.headless) {

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     cli.add_option("--record", options.record, "Record the run's input to this file");
     cli.add_option("--replay", options.replay, "Play back the input recorded in this file");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file");
+    cli.add_flag("--services-fail", options.servicesFail,
+                 "The sandbox ads and store fail every load, show and purchase (to try the failure paths)");
     cli.add_option("--width", options.width, "Window width")->check(CLI::Range(160, 8192));
     cli.add_option("--height", options.height, "Window height")->check(CLI::Range(120, 8192));
     try {

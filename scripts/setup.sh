@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev
   nlohmann-json3-dev libsqlite3-dev libtweeny-dev libstb-dev libspdlog-dev libcli11-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri python3
-  libgtest-dev libgmock-dev libbenchmark-dev clang-format git
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format git sqlite3
 )
 
 missing=()

@@ -61,6 +61,7 @@ void RegisterEngineComponents() {
     RegisterUiComponents();
     RegisterAudioComponents();
     RegisterInputComponents();
+    RegisterServiceComponents();
 }
 
 }  // namespace ry

@@ -69,5 +69,6 @@ void RegisterRenderComponents();
 void RegisterUiComponents();
 void RegisterAudioComponents();
 void RegisterInputComponents();
+void RegisterServiceComponents();
 
 }  // namespace ry

@@ -1,27 +1,12 @@
 #include "game/progress/CoinManager.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "game/combat/CombatEvents.h"
+#include "game/progress/Balance.h"
 #include "game/progress/SavedProgress.h"
 
 namespace game {
-
-namespace {
-
-ry::Ref<CoinManager>& TheInstance() {
-    static ry::Ref<CoinManager> instance;
-    return instance;
-}
-
-}  // namespace
-
-std::function<void(int)> CoinManager::CoinsUpdated = [](int) {};
-
-CoinManager* CoinManager::Instance() {
-    return TheInstance().Get();
-}
 
 void CoinManager::OnCreate() {
     CoinManager* current = Instance();
@@ -30,7 +15,7 @@ void CoinManager::OnCreate() {
         ry::Destroy(&GetGameObject());
         return;
     }
-    TheInstance() = ry::Ref<CoinManager>(this);
+    s_Instance = ry::Ref<CoinManager>(this);
     ry::DontDestroyOnLoad(&GetGameObject());
     // Kills and broken props pay the hero.
     CombatEvents::Killed.Connect(this, [this](const KilledEvent& e) {
@@ -50,7 +35,7 @@ void CoinManager::OnStart() {
 
 void CoinManager::OnDestroy() {
     if (Instance() == this)
-        TheInstance() = ry::Ref<CoinManager>();
+        s_Instance = ry::Ref<CoinManager>();
 }
 
 void CoinManager::Reset() {
@@ -70,12 +55,19 @@ int CoinManager::Coins() const {
     return _coins;
 }
 
-void CoinManager::AddCoins(int amount) {
+void CoinManager::Change(int amount) {
     EnsureLoaded();
-    _coins += amount;
+    _coins = BalanceAfter(_coins, amount);
     SavedProgress::SetInt(SavedProgress::Coins(initialCoins), _coins);
-    if (CoinsUpdated)
-        CoinsUpdated(_coins);
+    CoinsUpdated.Emit(_coins);
+}
+
+void CoinManager::AddCoins(int amount) {
+    Change(amount);
+}
+
+void CoinManager::RemoveCoins(int amount) {
+    Change(-amount);
 }
 
 }  // namespace game

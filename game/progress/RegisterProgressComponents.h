@@ -1,4 +1,5 @@
-// Registers the saved-progress components (currency managers) with the content loader.
+// Registers the progression components (currencies, lives, quests, the menu, store and ads) with
+// the content loader.
 #pragma once
 
 namespace game {

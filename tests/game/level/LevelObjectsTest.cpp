@@ -252,14 +252,15 @@ TEST(CoinManager, AddsToTheStoredBalanceEvenBeforeItsFirstFrameAndStoresIt) {
         auto* coins = rt.CreateGameObject("Coins")->AddComponent<game::CoinManager>();
         coins->initialCoins = 500;
         int told = -1;
-        game::CoinManager::CoinsUpdated = [&told](int balance) { told = balance; };
+        const ry::SignalId listener =
+            game::CoinManager::CoinsUpdated.Connect(nullptr, [&told](int balance) { told = balance; });
         coins->AddCoins(7);  // before its first frame: the stored balance is not lost
         EXPECT_EQ(coins->Coins(), 127);
         EXPECT_EQ(told, 127);
         EXPECT_EQ(ry::Prefs::GetInt(game::CoinManager::PPK_COINS, 0), 127);
         rt.Step(kFrame);
         EXPECT_EQ(coins->Coins(), 127);
-        game::CoinManager::CoinsUpdated = [](int) {};
+        game::CoinManager::CoinsUpdated.Disconnect(listener);
     }
     ry::Prefs::DeleteKey(game::CoinManager::PPK_COINS);
     {
