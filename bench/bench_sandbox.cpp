@@ -26,7 +26,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
-#include "game/player/BotPilot.h"
+#include "game/bot/BotPilot.h"
 
 // ---- counting allocator -------------------------------------------------------------------
 //

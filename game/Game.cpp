@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "game/RegisterGameComponents.h"
 #include "game/agent/Agent.h"
-#include "game/player/BotPilot.h"
+#include "game/bot/BotPilot.h"
 #include "game/player/HeroButtons.h"
 #include "game/player/Player.h"
 #include "game/progress/CoinManager.h"

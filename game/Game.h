@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
-#include "game/player/BotSummary.h"
+#include "game/bot/BotSummary.h"
 
 namespace ry {
 class Runtime;

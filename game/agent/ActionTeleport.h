@@ -6,7 +6,7 @@
 
 namespace game {
 
-class Teleport;
+class TeleportPoint;
 
 class ActionTeleport : public ActionBase {
 public:
@@ -15,7 +15,7 @@ public:
 
     bool ShowParticle = false;
     bool FadeGui = false;
-    ry::Ref<game::Teleport> Teleport;
+    ry::Ref<TeleportPoint> Teleport;
 
     void Reset() override {
         ShowParticle = false;

@@ -7,14 +7,14 @@
 
 namespace game {
 
-class TriggerObject;
+class UsableObject;
 
 class ActionUseLever : public ActionBase {
 public:
     static constexpr ActionFactory::E_Type kType = ActionFactory::E_Type::E_USE_LEVER;
     ActionUseLever() : ActionBase(kType) {}
 
-    ry::Ref<TriggerObject> InterObj;
+    ry::Ref<UsableObject> InterObj;
     E_InteractionType Interaction = E_InteractionType::None;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/anim/AnimSet.h"
+#include "game/agent/AgentAttachment.h"
 
 namespace game {
 
@@ -33,7 +33,9 @@ void Agent::OnCreate() {
     SceneObject = &GetGameObject();
     Audio = ry::Ref<ry::AudioSource>(GetComponent<ry::AudioSource>());
     Controller = ry::Ref<ry::CharacterController>(GetComponent<ry::CharacterController>());
-    AnimSet = ry::Ref<game::AnimSet>(GetComponent<game::AnimSet>());
+    AnimSet = ry::Ref<game::AnimSet>();
+    if (AgentAttachment* set = GetComponent<AgentAttachment>())
+        set->AttachTo(*this);
     if (const ry::CharacterController* controller = Controller.Get())
         CollisionCenter = controller->Center();
     BlackBoard.Owner = ry::Ref<Agent>(this);

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Math.h"
 #include "game/agent/BlackBoard.h"
 #include "game/agent/E_CurrentStatus.h"
@@ -151,6 +152,9 @@ public:
     void Reset();
     void FadeIn();
     void Fadeout(float delay);
+    // Raised when a dead body begins to fade out, `delay` seconds after Fadeout (the effects play
+    // their disappear effect there).
+    static inline ry::Signal<const Agent&> FadingOut;
 
     // Writes the world-state keys every character starts with. At creation all of them; on the
     // agent's own spawn (Activate) E_LOOKING_AT_TARGET and E_USE_WORLD_OBJECT stay as they are.

@@ -10,7 +10,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/agent/Agent.h"
-#include "game/effects/CombatEffectsManager.h"
 
 namespace game {
 namespace {
@@ -92,8 +91,7 @@ ry::Routine Agent::FadeInRoutine() {
 
 ry::Routine Agent::FadeoutRoutine(float delay) {
     co_await ry::WaitSeconds(delay);
-    if (CombatEffectsManager* effects = CombatEffectsManager::Instance())
-        effects->PlayDisappearEffect(Position(), Forward());
+    FadingOut.Emit(*this);  // the disappear effect plays where the body was
     FindRenderer();
     if (ry::SkinnedMeshRenderer* renderer = Renderer.Get())
         renderer->SetMaterial(TransparentMaterial);

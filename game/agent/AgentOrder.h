@@ -18,7 +18,7 @@ namespace game {
 
 class Agent;
 class AnimAttackData;  // an attack move; must derive from ry::Object (it is held through ry::Ref)
-class TriggerObject;
+class UsableObject;
 
 class AgentOrder {
 public:
@@ -44,9 +44,9 @@ public:
     AgentOrder& operator=(const AgentOrder&) = delete;
 
     E_OrderType Type = E_OrderType::E_NONE;
-    ry::Vector3 Position{0.0f, 0.0f, 0.0f};    // E_GOTO, E_USE
-    ry::Vector3 Direction{0.0f, 0.0f, 0.0f};   // E_GOTO, E_ATTACK, E_DODGE
-    ry::Ref<TriggerObject> InteractionObject;  // E_USE
+    ry::Vector3 Position{0.0f, 0.0f, 0.0f};   // E_GOTO, E_USE
+    ry::Vector3 Direction{0.0f, 0.0f, 0.0f};  // E_GOTO, E_ATTACK, E_DODGE
+    ry::Ref<UsableObject> InteractionObject;  // E_USE
     E_InteractionType Interaction = E_InteractionType::None;
     ry::Ref<Agent> Target;  // E_ATTACK; may be empty
     E_AttackType AttackType = E_AttackType::X;

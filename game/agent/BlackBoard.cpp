@@ -62,7 +62,7 @@ void BlackBoard::Reset() {
     MoveDir = ry::Vector3(0.0f, 0.0f, 0.0f);
     DesiredPosition = ry::Vector3(0.0f, 0.0f, 0.0f);
     DesiredDirection = ry::Vector3(0.0f, 0.0f, 0.0f);
-    InteractionObject = ry::Ref<TriggerObject>();
+    InteractionObject = ry::Ref<UsableObject>();
     Interaction = E_InteractionType::None;
     DesiredAnimation.clear();
     DesiredTarget = ry::Ref<Agent>();
@@ -263,7 +263,7 @@ void BlackBoard::ActionDone(const ActionRef& action) {
         WriteWorldState(E_PropKey::E_WEAPON_IN_HANDS, show->Show);
     } else if (action.Is<ActionUseLever>()) {
         WriteWorldState(E_PropKey::E_USE_WORLD_OBJECT, false);
-        InteractionObject = ry::Ref<TriggerObject>();
+        InteractionObject = ry::Ref<UsableObject>();
         Interaction = E_InteractionType::None;
     } else if (action.Is<ActionPlayAnim>()) {
         WriteWorldState(E_PropKey::E_PLAY_ANIM, false);

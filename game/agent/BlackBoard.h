@@ -36,8 +36,8 @@ namespace game {
 
 class Agent;
 class AnimAttackData;
-class Teleport;
-class TriggerObject;
+class TeleportPoint;
+class UsableObject;
 
 class BlackBoard {
 public:
@@ -103,7 +103,7 @@ public:
     ry::Vector3 MoveDir{0.0f, 0.0f, 0.0f};
     ry::Vector3 DesiredPosition{0.0f, 0.0f, 0.0f};
     ry::Vector3 DesiredDirection{0.0f, 0.0f, 0.0f};
-    ry::Ref<TriggerObject> InteractionObject;
+    ry::Ref<UsableObject> InteractionObject;
     E_InteractionType Interaction = E_InteractionType::None;
     std::string DesiredAnimation;
     ry::Ref<Agent> DesiredTarget;  // cleared by Update once that agent is no longer alive
@@ -117,7 +117,7 @@ public:
     E_LookType LookType = E_LookType::None;  // read by the go-to state
     E_MoveType MoveType = E_MoveType::None;  // written by the combat-move state
     float DistanceToTarget = 0.0f;
-    ry::Ref<game::Teleport> TeleportDestination;  // set by the hero's teleport
+    ry::Ref<TeleportPoint> TeleportDestination;  // set by the hero's teleport
     ry::Ref<Agent> DangerousFriend;
     float DistanceToDangerousFriend = 0.0f;
     bool DontUpdate = true;  // the owner skips Update while true; the first Reset clears it

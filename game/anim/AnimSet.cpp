@@ -5,8 +5,13 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/agent/Agent.h"
 
 namespace game {
+
+void AnimSet::AttachTo(Agent& agent) {
+    agent.AnimSet = ry::Ref<AnimSet>(this);
+}
 
 ry::Animation* AnimSet::FindAnimationPlayer() const {
     ry::Animation* player = GetComponent<ry::Animation>();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "game/agent/AgentAttachment.h"
 #include "game/agent/E_AttackType.h"
 #include "game/agent/E_BlockState.h"
 #include "game/agent/E_DamageType.h"
@@ -29,9 +30,14 @@ class Animation;
 
 namespace game {
 
-class AnimSet : public ry::Component {
+class Agent;
+
+class AnimSet : public ry::Component, public AgentAttachment {
 public:
     ~AnimSet() override = default;
+
+    // The agent of the same object holds this set.
+    void AttachTo(Agent& agent) override;
 
     virtual std::string_view GetIdleAnim(E_WeaponType weapon, E_WeaponState weaponState) = 0;
     virtual std::string_view GetIdleActionAnim(E_WeaponType weapon, E_WeaponState weaponState) = 0;

@@ -10,7 +10,7 @@
 #include "game/anim/AnimAttackData.h"
 #include "game/anim/AnimSet.h"
 #include "game/anim/AnimStateMath.h"
-#include "game/enemies/ArrowManager.h"
+#include "game/combat/CombatEvents.h"
 
 namespace game {
 
@@ -106,9 +106,8 @@ void AnimStateAttackBow::Update() {
     }
     if (!Action->Hit && FireTime <= now) {
         Action->Hit = true;
-        if (ArrowManager* arrows = ArrowManager::Instance())
-            arrows->SpawnArrow(*Owner, Owner->Position() + ry::Math::Up() * kArrowHeight, Owner->Forward(), kArrowSpeed,
-                               AnimAttackData->HitDamage);
+        CombatEvents::ArrowLoosed.Emit(ArrowLoosedEvent{Owner, Owner->Position() + ry::Math::Up() * kArrowHeight,
+                                                        Owner->Forward(), kArrowSpeed, AnimAttackData->HitDamage});
         Owner->SoundPlay(Owner->AttackHitSound());
     }
     if (EndOfStateTime <= now) {

@@ -12,7 +12,6 @@
 #include "game/agent/Mathfx.h"
 #include "game/anim/AnimAttackData.h"
 #include "game/anim/AnimComponent.h"
-#include "game/anim/AnimStateCalls.h"
 #include "game/anim/AnimStateMath.h"
 #include "game/combat/CombatEvents.h"
 #include "game/combat/StrikeSet.h"
@@ -131,10 +130,13 @@ void AnimStateAttackWhirl::Update() {
     }
 
     if (Effect.IsEmpty()) {
-        if (now > TimeToStartEffect && now < TimeToEndEffect)
-            Effect = AnimStateCalls::PlayWhirlEffect(*Placement);
+        if (now > TimeToStartEffect && now < TimeToEndEffect) {
+            WhirlBladesEvent blades{Owner, Placement, CacheData()};
+            CombatEvents::WhirlBlades.Emit(blades);
+            Effect = blades.Blades;
+        }
     } else if (now > TimeToEndEffect) {
-        AnimStateCalls::ReturnWhirlEffect(Effect);
+        CombatEvents::WhirlBladesDone.Emit(WhirlBladesDoneEvent{Effect});
         Effect = CacheData();
     }
 
@@ -151,7 +153,9 @@ void AnimStateAttackWhirl::OnDeactivate() {
     }
     Owner->BlackBoard.Speed = 0.0f;
     if (!Effect.IsEmpty()) {
-        AnimStateCalls::ReturnWhirlEffect(Effect);
+        // The effects may have gone before the whirl ends (the level is being unloaded): then
+        // nobody listens and the copy goes with them.
+        CombatEvents::WhirlBladesDone.Emit(WhirlBladesDoneEvent{Effect});
         Effect = CacheData();
     }
 }

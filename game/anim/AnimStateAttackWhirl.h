@@ -10,7 +10,7 @@
 
 #include "game/agent/ActionAttackWhirl.h"
 #include "game/anim/AnimState.h"
-#include "game/effects/CacheData.h"
+#include "game/combat/CacheData.h"
 
 namespace game {
 

@@ -5,11 +5,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/agent/Agent.h"
+#include "game/agent/TeleportPoint.h"
 #include "game/anim/AnimComponent.h"
 #include "game/anim/AnimFSM.h"
 #include "game/anim/AnimSet.h"
-#include "game/anim/AnimStateCalls.h"
-#include "game/level/Teleport.h"
+#include "game/combat/CombatEvents.h"
 
 namespace game {
 
@@ -36,7 +36,7 @@ void AnimStateTeleport::Initialize(const ActionRef& action) {
         if (!clip.empty())
             CrossFade(clip, kIdleFade);
     }
-    const game::Teleport* teleport = Action->Teleport.Get();
+    const TeleportPoint* teleport = Action->Teleport.Get();
     if (!teleport || !teleport->Destination) {
         ry::Log::Error(Owner->GetGameObject().Name() + ": AnimStateTeleport got an ActionTeleport " +
                        (teleport ? "whose Teleport '" + teleport->GetGameObject().Name() + "' has no Destination"
@@ -53,14 +53,14 @@ void AnimStateTeleport::Initialize(const ActionRef& action) {
 
 ry::Routine AnimStateTeleport::TeleportRoutine(ry::Ref<Agent> owner, ry::Ref<AnimComponent> anim,
                                                AnimStateTeleport* state, uint32_t run,
-                                               ry::Ref<game::Teleport> destination, bool fadeGui) {
+                                               ry::Ref<TeleportPoint> destination, bool fadeGui) {
     // Is this run of the state still the one in progress? (the state lives as long as the machine
     // of the animation component, so it is reached only while that component is alive).
     auto current = [&]() {
         AnimComponent* component = anim.Get();
         return owner && component && component->FSM && component->FSM->IndexOf(state) >= 0 && state->IsRun(run);
     };
-    if (const game::Teleport* teleport = destination.Get(); teleport && teleport->TeleportDelay > 0.0f)
+    if (const TeleportPoint* teleport = destination.Get(); teleport && teleport->TeleportDelay > 0.0f)
         co_await ry::WaitSeconds(teleport->TeleportDelay);
     if (!current() || !destination)
         co_return;
@@ -82,7 +82,8 @@ ry::Routine AnimStateTeleport::TeleportRoutine(ry::Ref<Agent> owner, ry::Ref<Ani
     owner->Teleport(*target);
     if (isPlayer && camera) {
         const ry::Vector3 position = owner->Position();
-        AnimStateCalls::CameraActivate(owner->GetTransform().TransformPoint(cameraOffset), position);
+        CombatEvents::HeroTeleported.Emit(
+            HeroTeleportedEvent{owner.Get(), owner->GetTransform().TransformPoint(cameraOffset), position});
     }
     if (fadeGui)
         state->Release();

@@ -15,7 +15,7 @@
 namespace game {
 
 class AnimComponent;
-class Teleport;
+class TeleportPoint;
 
 class AnimStateTeleport : public AnimState {
 public:
@@ -33,7 +33,7 @@ private:
     // it reaches the state through the owner's animation component and acts only while the same
     // run is current.
     static ry::Routine TeleportRoutine(ry::Ref<Agent> owner, ry::Ref<AnimComponent> anim, AnimStateTeleport* state,
-                                       uint32_t run, ry::Ref<game::Teleport> destination, bool fadeGui);
+                                       uint32_t run, ry::Ref<TeleportPoint> destination, bool fadeGui);
     bool IsRun(uint32_t run) const { return m_Run == run && !IsFinished(); }
 
     uint32_t m_Run = 0;  // a new run (or the end of one) makes older routines stop acting

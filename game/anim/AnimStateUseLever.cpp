@@ -8,9 +8,9 @@
 #include "engine/core/Transform.h"
 #include "game/agent/Agent.h"
 #include "game/agent/Mathfx.h"
+#include "game/agent/UsableObject.h"
 #include "game/anim/AnimSet.h"
 #include "game/anim/AnimStateMath.h"
-#include "game/level/TriggerObject.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void AnimStateUseLever::Initialize(const ActionRef& action) {
         Release();
         return;
     }
-    const TriggerObject* object = Action->InterObj.Get();
+    const UsableObject* object = Action->InterObj.Get();
     if (!object) {
         ry::Log::Error(Owner->GetGameObject().Name() +
                        ": AnimStateUseLever got an ActionUseLever without its "
@@ -92,7 +92,7 @@ void AnimStateUseLever::StartUse() {
     AnimSet* set = Owner->AnimSet.Get();
     const std::string_view clip =
         set ? set->GetUseAnim(E_InteractionObjects::UseLever, Action->Interaction) : std::string_view();
-    const TriggerObject* object = Action->InterObj.Get();
+    const UsableObject* object = Action->InterObj.Get();
     const float objectLength = object ? object->ObjectAnimLength() : 0.0f;
     EndOfStateTime = AnimStateMath::Now() + std::max(AnimStateMath::ClipLength(*AnimEngine, clip), objectLength);
     if (!clip.empty())

@@ -13,7 +13,7 @@
 
 namespace game {
 
-class TriggerObject;
+class UsableObject;
 
 class AnimStateUseLever : public AnimState {
 public:
@@ -25,7 +25,7 @@ public:
     using AnimState::AnimState;
 
     ActionHandle<ActionUseLever> Action;
-    ry::Ref<TriggerObject> InterObj;  // not used
+    ry::Ref<UsableObject> InterObj;  // not used
     ry::Quaternion FinalRotation = ry::Math::Identity();
     ry::Quaternion StartRotation = ry::Math::Identity();
     ry::Vector3 StartPosition{0.0f, 0.0f, 0.0f};

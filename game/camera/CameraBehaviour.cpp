@@ -46,6 +46,11 @@ void CameraBehaviour::FindCameraParts() {
 
 void CameraBehaviour::OnCreate() {
     MonoSingleton<CameraBehaviour>::OnCreate();
+    // Out of a teleport the camera is placed anew behind the hero.
+    CombatEvents::HeroTeleported.Connect(this, [this](const HeroTeleportedEvent& e) {
+        if (Instance() == this)
+            Activate(e.CameraPosition, e.LookAt);
+    });
     // A finishing strike slows the fight and narrows the view, then both come back.
     CombatEvents::FinishingStrike.Connect(this, [this](const FinishingStrikeEvent& e) {
         if (Instance() != this)

@@ -14,10 +14,12 @@
 
 #include "engine/core/Signal.h"
 #include "engine/math/Math.h"
+#include "game/combat/CacheData.h"
 
 namespace ry {
 class Component;
-}
+class Transform;
+}  // namespace ry
 
 namespace game {
 
@@ -92,6 +94,38 @@ struct FinishingStrikeEvent {
     float BackAfter = 0.0f;
 };
 
+// A bowman loosed an arrow: it is to fly from From along Direction at Speed units per second and
+// take Damage from the hero it hits (the arrows' manager makes it).
+struct ArrowLoosedEvent {
+    Agent* Shooter = nullptr;
+    ry::Vector3 From{};
+    ry::Vector3 Direction{};
+    float Speed = 0.0f;
+    float Damage = 0.0f;
+};
+
+// A whirl's spinning blades are to show around Parent (the whirler's transform). The effects that
+// show them put the copy they show into Blades; the whirler keeps it and hands it back with
+// WhirlBladesDone. Blades stays empty when nothing shows them.
+struct WhirlBladesEvent {
+    Agent* Whirler = nullptr;
+    ry::Transform* Parent = nullptr;
+    CacheData Blades;
+};
+
+// A whirl's blades are over (the copy goes back where it came from).
+struct WhirlBladesDoneEvent {
+    CacheData Blades;
+};
+
+// The hero came out of a teleport: the game camera is to be re-placed at CameraPosition, looking
+// at LookAt.
+struct HeroTeleportedEvent {
+    Agent* Hero = nullptr;
+    ry::Vector3 CameraPosition{};
+    ry::Vector3 LookAt{};
+};
+
 class CombatEvents {
 public:
     static inline ry::Signal<const StruckEvent&> Struck;
@@ -103,6 +137,10 @@ public:
     static inline ry::Signal<const HitCounterChangedEvent&> HitCounterChanged;
     static inline ry::Signal<const ComboFinishedEvent&> ComboFinished;
     static inline ry::Signal<const FinishingStrikeEvent&> FinishingStrike;
+    static inline ry::Signal<const ArrowLoosedEvent&> ArrowLoosed;
+    static inline ry::Signal<WhirlBladesEvent&> WhirlBlades;  // a listener answers in Blades
+    static inline ry::Signal<const WhirlBladesDoneEvent&> WhirlBladesDone;
+    static inline ry::Signal<const HeroTeleportedEvent&> HeroTeleported;
 };
 
 }  // namespace game

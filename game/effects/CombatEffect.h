@@ -16,7 +16,7 @@
 #include "engine/content/Prefab.h"
 #include "engine/content/Resources.h"
 #include "engine/math/Math.h"
-#include "game/effects/CacheData.h"
+#include "game/combat/CacheData.h"
 
 namespace ry {
 class Transform;

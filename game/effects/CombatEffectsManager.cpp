@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/agent/Agent.h"
 #include "game/combat/CombatEvents.h"
 
 namespace game {
@@ -12,6 +13,20 @@ void CombatEffectsManager::OnCreate() {
     if (previous && previous != this)
         ry::Log::Error(GetGameObject().Name() + " is singleton, somebody is creating another instance !!");
     MonoSingleton<CombatEffectsManager>::OnCreate();
+    // A dead body's fade-out starts with the disappear effect where it lies.
+    Agent::FadingOut.Connect(this, [this](const Agent& body) {
+        if (Instance() == this)
+            PlayDisappearEffect(body.Position(), body.Forward());
+    });
+    // A whirl's blades show around the whirler until it hands them back.
+    CombatEvents::WhirlBlades.Connect(this, [this](WhirlBladesEvent& e) {
+        if (Instance() == this && e.Parent)
+            e.Blades = PlayWhirlEffect(*e.Parent);
+    });
+    CombatEvents::WhirlBladesDone.Connect(this, [this](const WhirlBladesDoneEvent& e) {
+        if (Instance() == this)
+            ReturnWhirlEffect(e.Blades);
+    });
     // Blood, sparks and the critical flash where the fight's blows fall.
     CombatEvents::Blocked.Connect(this, [this](const BlockedEvent& e) {
         if (Instance() == this)

@@ -13,7 +13,7 @@
 
 #include "engine/math/Math.h"
 #include "game/agent/MonoSingleton.h"
-#include "game/effects/CacheData.h"
+#include "game/combat/CacheData.h"
 #include "game/effects/CombatEffect.h"
 
 namespace ry {

@@ -3,14 +3,12 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/effects/BloodFadeOut.h"
 #include "game/effects/CombatEffectsManager.h"
-#include "game/player/MainPanelCtrl.h"
 
 namespace game {
 
 void RegisterEffectsComponents() {
     ry::ComponentRegistry::Register<CombatEffectsManager>("CombatEffectsManager");
     ry::ComponentRegistry::Register<BloodFadeOut>("BloodFadeOut");
-    ry::ComponentRegistry::Register<MainPanelCtrl>("MainPanelCtrl");
 }
 
 }  // namespace game

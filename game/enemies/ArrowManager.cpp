@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/agent/Agent.h"
+#include "game/combat/CombatEvents.h"
 #include "game/enemies/Arrow.h"
 
 namespace game {
@@ -12,6 +13,11 @@ namespace game {
 void ArrowManager::OnCreate() {
     MonoSingleton<ArrowManager>::OnCreate();
     arrowTemplate = ry::Resources::Load(kArrowTemplatePath);
+    // The bowmen's strikes loose arrows; the manager in force makes them.
+    CombatEvents::ArrowLoosed.Connect(this, [this](const ArrowLoosedEvent& e) {
+        if (Instance() == this && e.Shooter)
+            SpawnArrow(*e.Shooter, e.From, e.Direction, e.Speed, e.Damage);
+    });
 }
 
 ry::GameObject* ArrowManager::SpawnArrow(Agent& owner, const ry::Vector3& pos, const ry::Vector3& dir, float speed,

@@ -13,6 +13,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/LoadNextLevel.h"
 #include "game/level/PadLock.h"
+#include "game/level/PlayerTrainingGround.h"
 #include "game/level/RotateObject.h"
 #include "game/level/ScaleAnimationOnObject.h"
 #include "game/level/SpawnPointEnemy.h"
@@ -39,6 +40,7 @@ void RegisterLevelComponents() {
         return;
     done = true;
     ry::ComponentRegistry::Register<SpawnZone>("SpawnZone");
+    ry::ComponentRegistry::Register<PlayerTrainingGround>("PlayerTrainingGround");
     ry::ComponentRegistry::Register<SpawnPoint>("SpawnPoint");
     ry::ComponentRegistry::Register<SpawnPointEnemy>("SpawnPointEnemy");
     ry::ComponentRegistry::Register<SpawnPointPlayer>("SpawnPointPlayer");

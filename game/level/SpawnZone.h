@@ -19,6 +19,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "game/agent/E_EnemyType.h"
+#include "game/combat/EnemyZone.h"
 
 namespace ry {
 class Collider;
@@ -32,7 +33,7 @@ class Agent;
 class PadLock;
 class SpawnPointEnemy;
 
-class SpawnZone : public ry::Component {
+class SpawnZone : public EnemyZone {
 public:
     enum class E_State : int32_t {
         E_WAITING_FOR_START = 0,
@@ -86,8 +87,7 @@ public:
     ry::Color color = ry::Color::Black();
 
     // ---- live state ----
-    ry::Ref<ry::GameObject> RootEnemy;         // the object named "Enemy", parent of the zone's enemies
-    std::vector<ry::Ref<Agent>> EnemiesAlive;  // released here and not yet seen dead, in release order
+    ry::Ref<ry::GameObject> RootEnemy;  // the object named "Enemy", parent of the zone's enemies
     E_State State = E_State::E_WAITING_FOR_START;
 
     template <class F>
@@ -102,6 +102,7 @@ public:
     }
 
     bool IsActive() const { return !EnemiesAlive.empty(); }
+    bool WaitsForHero() const override { return State == E_State::E_WAITING_FOR_START; }
     // The enemy at `index` of EnemiesAlive; null (and an error naming the zone) out of range.
     Agent* GetEnemy(int index) const;
     int GetEnemyCount() const { return static_cast<int>(EnemiesAlive.size()); }

@@ -5,27 +5,20 @@
 // animation component its teleport action and lets go of the hero's stop once it has arrived.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/agent/TeleportPoint.h"
 
 namespace ry {
-class AudioClip;
-class Transform;
-}  // namespace ry
+class Collider;
+}
 
 namespace game {
 
 class Agent;
 
-class Teleport : public ry::Component {
+class Teleport : public TeleportPoint {
 public:
-    ry::Ref<ry::Transform> Destination;    // where the hero is moved to
-    float TeleportDelay = 0.0f;            // seconds before the move
-    float FadeOUtTime = 1.0f;              // seconds
-    float FadeInTime = 1.0f;               // seconds
-    const ry::AudioClip* Sound = nullptr;  // played when the move starts; may be absent
-
     template <class F>
     void Fields(F& f) {
         f("Destination", Destination);

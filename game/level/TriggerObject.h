@@ -11,9 +11,9 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/agent/UsableObject.h"
 
 namespace ry {
 class AnimationClip;
@@ -25,7 +25,7 @@ class Transform;
 
 namespace game {
 
-class TriggerObject : public ry::Component {
+class TriggerObject : public UsableObject {
 public:
     // A particle emitter of the use (carried as data; nothing plays it).
     struct InteractionParticle {
@@ -79,9 +79,9 @@ public:
     TriggerObject();
 
     // Where the hero stands to use the object, or null when none is set.
-    ry::Transform* GetEntryTransform() const { return entryTransform.Get(); }
+    ry::Transform* GetEntryTransform() const override { return entryTransform.Get(); }
     // Length of ObjectAnim in seconds; 0 without one.
-    float ObjectAnimLength() const;
+    float ObjectAnimLength() const override;
     // How long a use lasts for the object: ObjectAnim and every sound over.
     float UseLength() const;
 

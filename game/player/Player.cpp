@@ -23,12 +23,12 @@
 #include "game/agent/ActionUseLever.h"
 #include "game/agent/Agent.h"
 #include "game/agent/AgentOrderFactory.h"
+#include "game/agent/TeleportPoint.h"
+#include "game/agent/UsableObject.h"
 #include "game/anim/AnimComponent.h"
 #include "game/anim/AnimSetPlayer.h"
 #include "game/combat/CombatEvents.h"
-#include "game/level/SpawnZone.h"
-#include "game/level/Teleport.h"
-#include "game/level/TriggerObject.h"
+#include "game/combat/EnemyZone.h"
 #include "game/player/MainPanelCtrl.h"
 #include "game/progress/SavedProgress.h"
 
@@ -138,12 +138,12 @@ Agent* Player::HeroAgent() const {
 }
 
 size_t Player::EnemyCount() const {
-    const SpawnZone* zone = currentSpawnZone.Get();
+    const EnemyZone* zone = currentSpawnZone.Get();
     return zone ? zone->EnemiesAlive.size() : 0;
 }
 
 Agent* Player::EnemyAt(size_t index) const {
-    const SpawnZone* zone = currentSpawnZone.Get();
+    const EnemyZone* zone = currentSpawnZone.Get();
     return zone && index < zone->EnemiesAlive.size() ? zone->EnemiesAlive[index].Get() : nullptr;
 }
 
@@ -568,7 +568,7 @@ bool Player::NextAttackIsAvailable(E_AttackType type) const {
 // ---- targets ----
 
 game::Agent* Player::GetBestTarget(bool hasToBeKnockdown) const {
-    const SpawnZone* zone = currentSpawnZone.Get();
+    const EnemyZone* zone = currentSpawnZone.Get();
     const game::Agent* owner = Owner.Get();
     if (!zone || !owner || zone->EnemiesAlive.empty())
         return nullptr;
@@ -615,12 +615,12 @@ void Player::StopMoveHook(game::Agent* owner, bool stop) {
         player->StopMove(stop);
 }
 
-void Player::Teleport(game::Teleport* teleport) {
+void Player::Teleport(TeleportPoint* teleport) {
     game::Agent* owner = Owner.Get();
     if (!owner)
         return;
     owner->BlackBoard.SetStop(true);
-    owner->BlackBoard.TeleportDestination = ry::Ref<game::Teleport>(teleport);
+    owner->BlackBoard.TeleportDestination = ry::Ref<TeleportPoint>(teleport);
     owner->WorldState.SetWSProperty(E_PropKey::E_TELEPORT, true);
     control.Reset();
 }
@@ -647,7 +647,7 @@ void Player::HandleAction(ActionRef a) {
 }
 
 void Player::OnTriggerEnter(ry::Collider& other) {
-    TriggerObject* lever = other.GetGameObject().GetComponent<TriggerObject>();
+    UsableObject* lever = other.GetGameObject().GetComponent<UsableObject>();
     ry::Transform* entry = lever ? lever->GetEntryTransform() : nullptr;
     game::Agent* owner = Owner.Get();
     if (!entry || !owner)
@@ -656,14 +656,14 @@ void Player::OnTriggerEnter(ry::Collider& other) {
     useMode = false;  // the lever object gives the controls back when its use ends
 
     AgentOrder* order = AgentOrderFactory::Create(OrderType::E_USE);
-    order->InteractionObject = ry::Ref<TriggerObject>(lever);
+    order->InteractionObject = ry::Ref<UsableObject>(lever);
     order->Position = entry->Position();
     order->Interaction = E_InteractionType::On;
     owner->BlackBoard.OrderAdd(order);
 
     ActionHandle<ActionUseLever> use = ActionFactory::Create<ActionUseLever>();
     if (use) {
-        use->InterObj = ry::Ref<TriggerObject>(lever);
+        use->InterObj = ry::Ref<UsableObject>(lever);
         use->Interaction = E_InteractionType::On;
     }
     HandToAnim(std::move(use));

@@ -40,8 +40,8 @@ class AgentOrder;
 class AnimAttackData;
 class AnimComponent;
 class AnimSetPlayer;
-class SpawnZone;
-class Teleport;
+class EnemyZone;
+class TeleportPoint;
 struct HeroHurtEvent;
 struct StruckEvent;
 
@@ -73,7 +73,7 @@ public:
     ry::Ref<game::Agent> Owner;                           // the hero's agent (same object)
     bool useMode = true;                      // false while a lever is being used; the lever object sets it back
     int comboHitNum = 0;                      // hits landed in a row (melee state adds, anything that hurts resets)
-    ry::Ref<SpawnZone> currentSpawnZone;      // set by a zone the hero enters; its EnemiesAlive are targets
+    ry::Ref<EnemyZone> currentSpawnZone;      // set by a zone the hero enters; its EnemiesAlive are targets
     ry::Ref<ry::GameObject> currentGameZone;  // area whose breakables strikes can break (camera triggers)
     int coin = 0;                             // read and decremented by the player panel only
     float moveSpeed = 1.0f;                   // speed modifier put into every walk order (designer-set)
@@ -101,7 +101,7 @@ public:
     // Called through the blackboard's Stop: true switches input off; false does nothing.
     void StopMove(bool stop);
     // A teleport point the hero walked into: stop, remember the destination, raise E_TELEPORT.
-    void Teleport(game::Teleport* teleport);
+    void Teleport(TeleportPoint* teleport);
     // Starts the healing routine (1.5 s wait, then 33 health per second up to MaxHealth).
     void HealToFullHealth();
     // Turns the hero towards the stick direction (x right, y forward); does not move it.

@@ -2,10 +2,9 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/agent/Agent.h"
-#include "game/level/SpawnZone.h"
+#include "game/player/MainPanelCtrl.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerSensorEyes.h"
-#include "game/player/PlayerTrainingGround.h"
 #include "game/player/playerController.h"
 
 namespace game {
@@ -18,7 +17,7 @@ void RegisterPlayerComponents() {
     ry::ComponentRegistry::Register<Player>("Player");
     ry::ComponentRegistry::Register<PlayerSensorEyes>("PlayerSensorEyes");
     ry::ComponentRegistry::Register<playerController>("playerController");
-    ry::ComponentRegistry::Register<PlayerTrainingGround>("PlayerTrainingGround");
+    ry::ComponentRegistry::Register<MainPanelCtrl>("MainPanelCtrl");
 }
 
 }  // namespace game

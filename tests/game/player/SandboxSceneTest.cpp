@@ -38,7 +38,7 @@ TEST(SandboxScene, LoadsWithTheHeroAmongStandingEnemiesOfEveryKind) {
     ASSERT_NE(start, nullptr);
     EXPECT_LT(ry::Math::Distance(player->GetTransform().Position(), start->GetTransform().Position()), 0.5f);
 
-    const SpawnZone* zone = player->currentSpawnZone.Get();
+    const SpawnZone* zone = player->currentSpawnZone.As<SpawnZone>().Get();
     ASSERT_NE(zone, nullptr);
     std::map<E_EnemyType, int> kinds;
     for (const ry::Ref<Agent>& e : zone->EnemiesAlive) {

@@ -21,8 +21,8 @@
 #include "game/agent/ActionFactory.h"
 #include "game/agent/AgentOrderFactory.h"
 #include "game/agent/WorldStatePropFactory.h"
+#include "game/bot/BotPilot.h"
 #include "game/effects/CombatEffectsManager.h"
-#include "game/player/BotPilot.h"
 #include "tests/game/player/PlayerTestScene.h"
 
 using namespace game;

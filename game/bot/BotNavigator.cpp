@@ -1,4 +1,4 @@
-#include "game/player/BotNavigator.h"
+#include "game/bot/BotNavigator.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,11 +9,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/bot/BotNavigator.h"
 #include "game/level/PadLock.h"
 #include "game/level/SpawnZone.h"
 #include "game/level/Teleport.h"
 #include "game/level/TriggerObject.h"
-#include "game/player/BotNavigator.h"
 
 namespace {
 

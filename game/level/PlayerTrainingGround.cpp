@@ -1,4 +1,4 @@
-#include "game/player/PlayerTrainingGround.h"
+#include "game/level/PlayerTrainingGround.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

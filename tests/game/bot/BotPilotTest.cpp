@@ -8,8 +8,8 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "game/agent/Agent.h"
+#include "game/bot/BotPilot.h"
 #include "game/level/SpawnZone.h"
-#include "game/player/BotPilot.h"
 #include "game/player/Player.h"
 #include "tests/game/player/PlayerTestScene.h"
 

@@ -22,8 +22,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
-#include "game/player/BotNavigator.h"
-#include "game/player/BotSummary.h"
+#include "game/bot/BotNavigator.h"
+#include "game/bot/BotSummary.h"
 #include "game/player/Player.h"
 
 namespace game {

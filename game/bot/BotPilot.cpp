@@ -1,4 +1,4 @@
-#include "game/player/BotPilot.h"
+#include "game/bot/BotPilot.h"
 
 #include <cmath>
 #include <cstring>
