@@ -10,6 +10,10 @@ constexpr float kNextLevelDelay = 6.0f;  // seconds
 
 }  // namespace
 
+GameController::GameController() {
+    Invocable("LoadToNextLevel", &GameController::LoadToNextLevel);
+}
+
 void GameController::LoadToNextLevel() {
     StartRoutine(NextLevel());
 }

@@ -11,6 +11,8 @@ namespace game {
 
 class GameController : public MonoSingleton<GameController> {
 public:
+    GameController();
+
     std::string currentLevel;  // scene to load next
 
     template <class F>

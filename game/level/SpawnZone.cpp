@@ -56,7 +56,11 @@ void PlaySpawnEffect(const ry::Transform& at) {
 
 }  // namespace
 
-SpawnZone::SpawnZone() = default;
+SpawnZone::SpawnZone() {
+    // offered to level scripting (scene events)
+    Invocable("Enable", &SpawnZone::Enable);
+    Invocable("Restart", &SpawnZone::Restart);
+}
 
 SpawnZone::~SpawnZone() = default;
 

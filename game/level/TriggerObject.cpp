@@ -32,7 +32,6 @@ ry::Transform* HeroTransform() {
 
 TriggerObject::TriggerObject() {
     Invocable("CancelParent", &TriggerObject::CancelParent);
-    Invocable("GiveControlBack", &TriggerObject::GiveControlBack);
     Invocable("OnInteractionStart", &TriggerObject::OnInteractionStart);
     Invocable("OnInteractionEnd", &TriggerObject::OnInteractionEnd);
 }
@@ -83,15 +82,16 @@ void TriggerObject::OnInteractionStart() {
     }
     // The use is over once the object's clip, its sounds and the hero's own use are: the hero's
     // input comes back then even when no sound gives it back.
-    Invoke("GiveControlBack", UseLength());
+    m_ControlPending = true;
+    StartRoutine(GiveControlBack(UseLength()));
 }
 
 void TriggerObject::OnInteractionEnd() {
     if (!DisableAfterUse)
         return;
     // Switching off cancels the pending hand-back: the hero gets its input now instead.
-    if (IsInvoking("GiveControlBack")) {
-        CancelInvoke("GiveControlBack");
+    if (m_ControlPending) {
+        m_ControlPending = false;
         if (Player* player = Player::Instance())
             player->useMode = true;
     }
@@ -114,19 +114,22 @@ ry::Routine TriggerObject::StopSoundRoutine(ry::Ref<ry::AudioSource> music, floa
         player->useMode = true;
 }
 
-void TriggerObject::GiveControlBack() {
-    Player* player = Player::Instance();
-    if (!player)
-        return;
+ry::Routine TriggerObject::GiveControlBack(float after) {
+    if (after > 0.0f)
+        co_await ry::WaitSeconds(after);
     // The hero's own use (its clip may be the longer one) still holds its order: wait for its end.
-    if (const game::Agent* hero = player->Agent())
-        if (hero->IsAlive())
-            if (const WorldStateProp* order = hero->WorldState.GetWSProperty(E_PropKey::E_ORDER))
-                if (order->GetOrder() == AgentOrder::E_OrderType::E_USE) {
-                    Invoke("GiveControlBack", 0.0f);
-                    return;
-                }
-    player->useMode = true;
+    while (true) {
+        const Player* player = Player::Instance();
+        const game::Agent* hero = player ? player->Agent() : nullptr;
+        const WorldStateProp* order =
+            hero && hero->IsAlive() ? hero->WorldState.GetWSProperty(E_PropKey::E_ORDER) : nullptr;
+        if (!order || order->GetOrder() != AgentOrder::E_OrderType::E_USE)
+            break;
+        co_await ry::WaitNextFrame();
+    }
+    m_ControlPending = false;
+    if (Player* player = Player::Instance())
+        player->useMode = true;
 }
 
 void TriggerObject::CancelParent() {

@@ -97,7 +97,10 @@ private:
     ry::Routine PlaySoundRoutine(ry::Ref<ry::AudioSource> music, float delay);
     ry::Routine StopSoundRoutine(ry::Ref<ry::AudioSource> music, float delay);
     void CancelParent();
-    void GiveControlBack();
+    // Gives the hero its input back `after` seconds on, once its own lever use is over too.
+    ry::Routine GiveControlBack(float after);
+
+    bool m_ControlPending = false;  // a use is running whose end gives the input back
 };
 
 }  // namespace game
