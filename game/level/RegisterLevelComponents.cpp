@@ -12,6 +12,7 @@
 #include "game/level/GameController.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LoadNextLevel.h"
+#include "game/level/MainMenu_Level.h"
 #include "game/level/PadLock.h"
 #include "game/level/PlayerTrainingGround.h"
 #include "game/level/RotateObject.h"
@@ -51,6 +52,7 @@ void RegisterLevelComponents() {
     ry::ComponentRegistry::Register<GameController>("GameController");
     ry::ComponentRegistry::Register<LevelManager>("LevelManager");
     ry::ComponentRegistry::Register<LoadNextLevel>("LoadNextLevel");
+    ry::ComponentRegistry::Register<MainMenu_Level>("MainMenu_Level");
     ry::ComponentRegistry::Register<PadLock>("PadLock");
     ry::ComponentRegistry::Register<RotateObject>("RotateObject");
     ry::ComponentRegistry::Register<ScaleAnimationOnObject>("ScaleAnimationOnObject");
