@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -77,17 +79,24 @@ void AddHeroSummary(nlohmann::json& s, const game::RunSummary& run) {
         s["coins"] = run.coins;
 }
 
-bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::string& outcome) {
+nlohmann::json MakeSummary(const ProgramOptions& options, ry::Runtime& rt, const std::string& outcome,
+                           game::RunSummary& run) {
     nlohmann::json s;
     s["frames"] = rt.GetClock().frameCount;
     s["scene"] = rt.ActiveScene().Name();
     s["elapsed"] = ry::Time::TimeSinceLevelLoad();
     s["log_errors"] = ry::Log::ErrorCount();
     s["outcome"] = outcome;
-    const game::RunSummary run = game::Game::Summarize(rt, options.bot);
+    run = game::Game::Summarize(rt, options.bot);
     if (run.botRan)
         AddBotSummary(s, run.bot, outcome);
     AddHeroSummary(s, run);  // the end state, after the last frame
+    return s;
+}
+
+bool WriteSummary(const ProgramOptions& options, ry::Runtime& rt, const std::string& outcome) {
+    game::RunSummary run;
+    const nlohmann::json s = MakeSummary(options, rt, outcome, run);
     std::ofstream out(options.summary);
     if (!out)
         return false;
@@ -152,34 +161,79 @@ bool StartInput(const ProgramOptions& options, ry::Runtime& rt, const std::strin
     return true;
 }
 
-void RunFrames(const ProgramOptions& options, ry::Runtime& rt, const ry::Window* window) {
-    // Without vsync the loop paces itself at about 60 frames a second.
-    const bool pace = window && !window->HasVsync();
-    const auto frameBudget = std::chrono::microseconds(16667);
+// One run of the program, from its first frame to its last. It lives on the heap: in the browser
+// the frames run from the page after RunProgram has returned.
+struct ProgramSession {
+    explicit ProgramSession(const ProgramOptions& o) : options(o) {}
+    ProgramOptions options;
+    ry::Runtime rt;
+    std::unique_ptr<ry::Window> window;  // declared after the runtime: it goes first
+    std::string failure;
+    int exitCode = 0;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+int g_finishedExitCode = 0;                  // the exit code of the last session that finished
+ProgramSession* g_runningSession = nullptr;  // between the first frame and the last
+
+// One frame; false once the run is over.
+bool StepSession(void* context) {
+    ProgramSession& s = *static_cast<ProgramSession*>(context);
+    const ProgramOptions& options = s.options;
+    ry::Runtime& rt = s.rt;
+    if (rt.QuitRequested())
+        return false;
+    if (options.frames > 0 && rt.GetClock().frameCount >= options.frames)
+        return false;
     ry::InputSystem& input = ry::Input::System();
     const bool replaying = !options.replay.empty();
-    auto last = std::chrono::steady_clock::now();
-    while (!rt.QuitRequested()) {
-        if (options.frames > 0 && rt.GetClock().frameCount >= options.frames)
-            break;
-        // A replay ends with its recording, and steps each frame with the recorded frame time.
-        if (replaying && input.IsScriptFinished())
-            break;
-        float dt = kHeadlessFrameTime;
-        if (replaying) {
-            dt = input.NextFrameTime(kHeadlessFrameTime);
-        } else if (!options.headless) {
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        rt.Step(dt);
-        if (pace) {
-            const auto spent = std::chrono::steady_clock::now() - last;
-            if (spent < frameBudget)
-                std::this_thread::sleep_for(frameBudget - spent);
-        }
+    // A replay ends with its recording, and steps each frame with the recorded frame time.
+    if (replaying && input.IsScriptFinished())
+        return false;
+    const auto frameBudget = std::chrono::microseconds(16667);
+    float dt = kHeadlessFrameTime;
+    if (replaying) {
+        dt = input.NextFrameTime(kHeadlessFrameTime);
+    } else if (!options.headless) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<float>(now - s.last).count();
+        s.last = now;
     }
+    rt.Step(dt);
+    // Without vsync (which the settings may switch) the loop paces itself at about 60 frames a second.
+    if (s.window && !s.window->HasVsync()) {
+        const auto spent = std::chrono::steady_clock::now() - s.last;
+        if (spent < frameBudget)
+            std::this_thread::sleep_for(frameBudget - spent);
+    }
+    return true;
+}
+
+// What follows the last frame: screenshot, recording, summary; then the runtime goes (its objects'
+// last writes included) before the store closes.
+void FinishSession(void* context) {
+    std::unique_ptr<ProgramSession> session(static_cast<ProgramSession*>(context));
+    g_runningSession = nullptr;
+    ProgramSession& s = *session;
+    const ProgramOptions& options = s.options;
+    if (s.failure.empty()) {
+        if (!options.screenshot.empty() && !ry::Renderer::SaveScreenshot(options.screenshot))
+            s.failure = "cannot write the screenshot '" + options.screenshot + "'";
+        std::string error;
+        if (!options.record.empty() && !ry::Input::System().StopRecording(error))
+            s.failure = "cannot finish the recording: " + error;
+        s.exitCode = s.rt.ExitCode();
+        if (!options.summary.empty() && !WriteSummary(options, s.rt, s.exitCode == 0 ? "stopped" : "error"))
+            s.failure = "cannot write the summary '" + options.summary + "'";
+        else if (s.exitCode == 2 && !s.rt.LastSceneLoadError().empty())
+            s.failure = s.rt.LastSceneLoadError();
+    }
+    const std::string failure = s.failure;
+    const int exitCode = s.exitCode;
+    session.reset();
+    ry::Prefs::Close();
+    ry::Log::Flush();
+    g_finishedExitCode = failure.empty() ? exitCode : Fail(failure);
 }
 
 }  // namespace
@@ -223,52 +277,75 @@ int RunProgram(const ProgramOptions& options) {
     if (options.headless && !options.screenshot.empty())
         return Fail(
             "--screenshot needs the window: drop --headless (SDL_VIDEODRIVER=offscreen draws without a display)");
-    int exitCode = 0;
-    std::string failure;
-    {
-        ry::Runtime rt;
-        ProvideClock(options, rt, replay);
-        ProvideAdsAndStore(options, rt);
-        std::unique_ptr<ry::Window> window;
-        std::string error;
-        if (!options.headless) {
-            ry::WindowConfig config;
-            config.width = options.width;
-            config.height = options.height;
-            window = ry::Window::Open(config, error);
-            if (!window) {
-                ry::Prefs::Close();
-                return Fail("cannot open the window: " + error + " (try --headless)");
-            }
-            ry::Renderer::Current();
-            ry::AudioSystem::Get().OpenDevice();
+    auto session = std::make_unique<ProgramSession>(options);
+    ry::Runtime& rt = session->rt;
+    ProvideClock(options, rt, replay);
+    ProvideAdsAndStore(options, rt);
+    std::string error;
+    if (!options.headless) {
+        ry::WindowConfig config;
+        config.width = options.width;
+        config.height = options.height;
+        session->window = ry::Window::Open(config, error);
+        if (!session->window) {
+            session.reset();
+            ry::Prefs::Close();
+            return Fail("cannot open the window: " + error + " (try --headless)");
         }
-        game::Game::ApplySettings();  // volumes, and fullscreen and vsync of the window
-        if (!rt.LoadSceneNow(scene, error)) {
-            failure = "cannot start scene '" + scene + "': " + error;
-        } else if (!StartInput(options, rt, scene, std::move(replay), error)) {
-            failure = error;
-        } else {
-            if (options.bot)
-                game::Game::InstallBot(rt);
-            RunFrames(options, rt, window.get());
-            if (!options.screenshot.empty() && !ry::Renderer::SaveScreenshot(options.screenshot))
-                failure = "cannot write the screenshot '" + options.screenshot + "'";
-            if (!options.record.empty() && !ry::Input::System().StopRecording(error))
-                failure = "cannot finish the recording: " + error;
-            exitCode = rt.ExitCode();
-            if (!options.summary.empty() && !WriteSummary(options, rt, exitCode == 0 ? "stopped" : "error"))
-                failure = "cannot write the summary '" + options.summary + "'";
-            else if (exitCode == 2 && !rt.LastSceneLoadError().empty())
-                failure = rt.LastSceneLoadError();
-        }
+        ry::Renderer::Current();
+        ry::AudioSystem::Get().OpenDevice();
     }
-    // The runtime is gone (its objects' last writes included) before the store closes.
-    ry::Prefs::Close();
-    ry::Log::Flush();
-    if (!failure.empty())
-        return Fail(failure);
-    return exitCode;
+    game::Game::ApplySettings();  // volumes, and fullscreen and vsync of the window
+    bool ready = false;
+    if (!rt.LoadSceneNow(scene, error)) {
+        session->failure = "cannot start scene '" + scene + "': " + error;
+    } else if (!StartInput(options, rt, scene, std::move(replay), error)) {
+        session->failure = error;
+    } else {
+        if (options.bot)
+            game::Game::InstallBot(rt);
+        ready = true;
+    }
+    if (!ready) {
+        FinishSession(session.release());
+        return g_finishedExitCode;
+    }
+    // On the desktop this returns after the last frame; in the browser the page runs the frames.
+    session->last = std::chrono::steady_clock::now();
+    g_runningSession = session.get();
+    if (ry::FrameLoop::Run(&StepSession, &FinishSession, session.release()))
+        return g_finishedExitCode;
+    return 0;
 }
 
 }  // namespace app
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page reads the running game's summary (the --summary fields, and the strikes the hero has
+// started) as JSON; "null" before the first frame and after the last.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ryvane_summary() {
+    static std::string text;
+    if (!app::g_runningSession) {
+        text = "null";
+        return text.c_str();
+    }
+    game::RunSummary run;
+    nlohmann::json s = app::MakeSummary(app::g_runningSession->options, app::g_runningSession->rt, "running", run);
+    s["hero_strikes"] = run.heroStrikes;
+    // Where the on-screen controls are, in window (CSS) pixels, so the page can be driven by touch.
+    const ry::TouchControls& controls = ry::Input::System().Controls();
+    auto circle = [](const ry::TouchControls::PixelCircle& c) {
+        return nlohmann::json{{"x", c.centre.x}, {"y", c.centre.y}, {"r", c.radius}};
+    };
+    s["screen"] = {controls.ScreenWidth(), controls.ScreenHeight()};
+    s["touch_controls"] = {{"visible", controls.IsVisible()},
+                           {"stick", circle(controls.StickPixels())},
+                           {"x", circle(controls.ButtonPixels(ry::TouchButton::X))},
+                           {"o", circle(controls.ButtonPixels(ry::TouchButton::O))},
+                           {"roll", circle(controls.ButtonPixels(ry::TouchButton::Roll))}};
+    text = s.dump();
+    return text.c_str();
+}
+#endif

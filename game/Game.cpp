@@ -37,6 +37,9 @@ RunSummary Game::Summarize(ry::Runtime& rt, bool withBot) {
         s.heroHealth = hero->BlackBoard.Health;
         s.heroMaxHealth = static_cast<float>(hero->BlackBoard.MaxHealth);
     }
+    if (player)
+        for (int count : player->StrikesIssued())
+            s.heroStrikes += count;
     if (const CoinManager* coins = CoinManager::Instance()) {
         s.hasCoins = true;
         s.coins = coins->Coins();

@@ -28,6 +28,8 @@ struct RunSummary {
 
     bool hasCoins = false;  // a coin manager was there to ask
     int coins = 0;
+
+    int heroStrikes = 0;  // strikes the hero has started in this scene, all moves together
 };
 
 class Game {

@@ -8,6 +8,8 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libtweeny-dev libstb-dev libspdlog-dev libcli11-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri python3
   libgtest-dev libgmock-dev libbenchmark-dev clang-format git sqlite3
+  # the web build and its browser test (scripts/build-web.sh, tests/web)
+  emscripten chromium dpkg-dev tcl
 )
 
 missing=()
@@ -18,7 +20,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+  exec "$(dirname "$0")/web/setup.sh"
 fi
 
 echo "setup: installing ${missing[*]}"
@@ -34,3 +36,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq || { echo "setup: apt-get update failed" >&2; exit 1; }
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+exec "$(dirname "$0")/web/setup.sh"

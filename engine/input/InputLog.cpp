@@ -7,8 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 #include <unordered_set>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/RegularFile.h"
 #include "engine/input/Key.h"
 
@@ -87,7 +89,7 @@ bool ToInt(std::string_view s, int64_t& out) {
 
 bool ToFloat(std::string_view s, float& out) {
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = FloatFromChars(s.data(), end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
@@ -107,7 +109,12 @@ struct Out {
     }
     template <class N>
     void Number(N v) {
-        auto [p, ec] = std::to_chars(at, end, v);
+        std::to_chars_result r;
+        if constexpr (std::is_floating_point_v<N>)
+            r = FloatToChars(at, end, v);
+        else
+            r = std::to_chars(at, end, v);
+        auto [p, ec] = r;
         if (ec != std::errc()) {
             overflow = true;
             return;

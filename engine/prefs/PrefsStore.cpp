@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsFrameHook.h"
+#include "engine/prefs/PrefsStorageSync.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +158,7 @@ bool PrefsStore::CommitPending() {
         Log::Info("PREFS: saving to '" + m_database.Path() + "' works again");
     m_commitFailing = false;
     FinishCommit();
+    SyncCommittedPrefs();
     return true;
 }
 

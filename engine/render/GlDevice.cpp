@@ -1,12 +1,11 @@
 #include "engine/render/GlDevice.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OverlayBuilder.h"
@@ -121,7 +120,9 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 
 bool Compile(GLenum type, const char* source, GLuint& shader, std::string& error) {
     shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = ShaderSourceForPlatform(source);
+    const char* platformSource = text.c_str();
+    glShaderSource(shader, 1, &platformSource, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -269,7 +270,6 @@ bool GlDevice::Init(int msaaSamples, std::string& error) {
     glGenBuffers(1, &m_particleVbo);
     glGenBuffers(1, &m_overlayVbo);
     glGenBuffers(1, &m_quadIbo);
-    EnsureQuadIndices(1024);
 
     glGenVertexArrays(1, &m_particleVao);
     glBindVertexArray(m_particleVao);
@@ -283,7 +283,8 @@ bool GlDevice::Init(int msaaSamples, std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
                           reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIbo);  // its first binding: an index buffer for good
+    EnsureQuadIndices(1024);
 
     glGenVertexArrays(1, &m_overlayVao);
     glBindVertexArray(m_overlayVao);
@@ -321,12 +322,14 @@ void GlDevice::EnsureQuadIndices(size_t quads) {
         for (uint32_t i : {b, b + 1, b + 2, b, b + 2, b + 3})
             indices.push_back(i);
     }
-    // Filled through the copy target, which belongs to no vertex array object, so neither the
-    // particle nor the overlay VAO's binding is disturbed.
-    glBindBuffer(GL_COPY_WRITE_BUFFER, m_quadIbo);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+    // Filled through the particle VAO, whose index binding is this buffer, so no VAO's binding
+    // changes. (WebGL2 refuses an index buffer ever bound to another target, such as a copy target.)
+    GLint boundVao = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundVao);
+    glBindVertexArray(m_particleVao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    glBindVertexArray(static_cast<GLuint>(boundVao));
     m_quadIboQuads = n;
 }
 

@@ -1,4 +1,5 @@
-// GlDevice: everything the renderer keeps on the GPU (OpenGL 3.3 core through libepoxy) and the
+// GlDevice: everything the renderer keeps on the GPU (OpenGL 3.3 core, or WebGL2 in the browser; see
+// GlApi.h) and the
 // draw calls of a frame. It lives inside a Window, whose context must be current.
 //
 // A frame is drawn into an off-screen picture (multisampled when asked), resolved into a plain

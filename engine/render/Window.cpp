@@ -1,12 +1,12 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlDevice.h"
 
 namespace ry {
@@ -43,10 +43,17 @@ bool MakeNativeWindow(const WindowConfig& config, int width, int height, const s
         SDL_GL_MakeCurrent(g_keptWindow, g_keptContext);
         return true;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    if (kGlesContext) {
+        // The browser's WebGL2, which SDL asks for as OpenGL ES 3.0.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -65,11 +72,14 @@ bool MakeNativeWindow(const WindowConfig& config, int width, int height, const s
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(kGlesContext ? "cannot create a WebGL2 context: "
+                                         : "cannot create an OpenGL 3.3 core context: ") +
+                SDL_GetError();
         SDL_DestroyWindow(window);
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         error = std::string("OpenGL 3.3 or newer is needed, the driver offers '") + (text ? text : "?") + "'";
@@ -77,6 +87,7 @@ bool MakeNativeWindow(const WindowConfig& config, int width, int height, const s
         SDL_DestroyWindow(window);
         return false;
     }
+#endif
     g_keptWindow = window;
     g_keptContext = context;
     return true;
@@ -97,7 +108,9 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     }
     // With no display to talk to, SDL would try x11, wayland and KMSDRM in turn (and say so) before
     // failing; the offscreen driver draws through EGL with no display at all.
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && !EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+    // In the browser the page's canvas is the display, whatever the environment says.
+    if (!kGlesContext && !SDL_WasInit(SDL_INIT_VIDEO) && !EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") &&
+        !EnvSet("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
@@ -177,6 +190,11 @@ void Window::SetVsync(bool vsync) {
 
 void Window::ApplyVsync(bool vsync) {
     m_vsyncWanted = vsync;
+    if (kGlesContext) {
+        // The browser runs each frame from its display refresh (requestAnimationFrame) either way.
+        m_vsync = true;
+        return;
+    }
     if (vsync) {
         // Adaptive vsync first (late frames tear instead of waiting a whole refresh), then plain.
         m_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;

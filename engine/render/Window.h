@@ -1,7 +1,8 @@
 // Window: the game's window and its OpenGL 3.3 core context (SDL2, libepoxy). Runs on a desktop,
 // under Xvfb, and with no X server at all through SDL's offscreen (EGL) video driver — chosen
 // automatically when neither DISPLAY nor WAYLAND_DISPLAY is set, or by SDL_VIDEODRIVER=offscreen.
-// Headless runs never open one; the renderer draws only while a window is open.
+// Headless runs never open one; the renderer draws only while a window is open. In the browser the
+// window is the page's canvas and the context WebGL2 (OpenGL ES 3.0); no driver is forced there.
 //
 //   std::string error;
 //   std::unique_ptr<ry::Window> window = ry::Window::Open(config, error);

@@ -1,12 +1,12 @@
 #include "game/agent/ValueText.h"
 
-#include <charconv>
+#include "engine/core/CharConv.h"
 
 namespace game {
 
 std::string FloatText(float value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    const auto result = ry::FloatToChars(buffer, buffer + sizeof(buffer), value);
     return std::string(buffer, result.ptr);
 }
 

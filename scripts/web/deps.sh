@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Builds the libraries the web build links that Debian ships no emscripten build of (SDL2,
+# SDL2_mixer, Bullet's collision module, SQLite) from their Debian source packages, with Debian's
+# emscripten, into build/web-deps/prefix. Each library is built once per source version (a stamp
+# file remembers it); run again, it does nothing. emscripten's own ports fetch code from the
+# internet and are not used.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+
+SRC="$RYVANE_WEB_DEPS/src"
+WORK="$RYVANE_WEB_DEPS/build"
+PREFIX="$RYVANE_WEB_DEPS/prefix"
+mkdir -p "$SRC" "$WORK" "$PREFIX/include" "$PREFIX/lib"
+
+# The source package's version, as apt knows it (the stamp of what was built).
+source_version() {
+  apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'
+}
+
+# Unpacks the Debian source package into $SRC once; prints its directory.
+fetch() {
+  local pkg="$1" version dir
+  version="$(source_version "$pkg")"
+  if [ -z "$version" ]; then
+    echo "web-deps: apt knows no source package '$pkg'; scripts/setup.sh adds the deb-src entry" >&2
+    exit 1
+  fi
+  dir="$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "${pkg}-*" | head -n1)"
+  if [ -z "$dir" ] || [ "$(cat "$SRC/$pkg.version" 2>/dev/null)" != "$version" ]; then
+    rm -rf "$SRC/${pkg}"-* "$SRC/${pkg}"_*
+    echo "web-deps: fetching the Debian source of $pkg $version" >&2
+    (cd "$SRC" && apt-get source -qq "$pkg=$version" >/dev/null 2>&1) ||
+      { echo "web-deps: apt-get source $pkg failed" >&2; exit 1; }
+    echo "$version" >"$SRC/$pkg.version"
+    dir="$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "${pkg}-*" | head -n1)"
+  fi
+  echo "$dir"
+}
+
+# A stamp names the source version and the revision of the recipe below (raise it when a recipe
+# changes, and that library is built again).
+RECIPE=2
+built() { [ "$(cat "$PREFIX/$1.stamp" 2>/dev/null)" = "$(cat "$SRC/$1.version" 2>/dev/null) r$RECIPE" ]; }
+mark() { echo "$(cat "$SRC/$1.version") r$RECIPE" >"$PREFIX/$1.stamp"; }
+
+# CMake projects find our prefix first; emscripten's sysroot holds config files of its own SDL port
+# (which would download), so every package directory is given explicitly.
+CMAKE_COMMON=(-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
+  -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF)
+
+dir="$(fetch libsdl2)"
+if ! built libsdl2; then
+  echo "web-deps: building SDL2" >&2
+  rm -rf "$WORK/sdl2"
+  emcmake cmake -S "$dir" -B "$WORK/sdl2" "${CMAKE_COMMON[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
+    -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >"$WORK/sdl2.log" 2>&1 ||
+    { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
+  cmake --build "$WORK/sdl2" -j"$RYVANE_WEB_JOBS" >>"$WORK/sdl2.log" 2>&1 &&
+    cmake --install "$WORK/sdl2" >>"$WORK/sdl2.log" 2>&1 || { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
+  mark libsdl2
+fi
+
+dir="$(fetch libsdl2-mixer)"
+if ! built libsdl2-mixer; then
+  echo "web-deps: building SDL2_mixer (WAV only: the game's sounds are WAV)" >&2
+  rm -rf "$WORK/mixer"
+  emcmake cmake -S "$dir" -B "$WORK/mixer" "${CMAKE_COMMON[@]}" -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" \
+    -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF >"$WORK/mixer.log" 2>&1 ||
+    { tail -30 "$WORK/mixer.log" >&2; exit 1; }
+  cmake --build "$WORK/mixer" -j"$RYVANE_WEB_JOBS" >>"$WORK/mixer.log" 2>&1 &&
+    cmake --install "$WORK/mixer" >>"$WORK/mixer.log" 2>&1 || { tail -30 "$WORK/mixer.log" >&2; exit 1; }
+  mark libsdl2-mixer
+fi
+
+dir="$(fetch bullet)"
+if ! built bullet; then
+  echo "web-deps: building Bullet (collision module and linear math)" >&2
+  rm -rf "$WORK/bullet"
+  emcmake cmake -S "$dir" -B "$WORK/bullet" "${CMAKE_COMMON[@]}" -DBUILD_BULLET2_DEMOS=OFF \
+    -DBUILD_CPU_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+    -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
+    -DUSE_DOUBLE_PRECISION=OFF >"$WORK/bullet.log" 2>&1 || { tail -30 "$WORK/bullet.log" >&2; exit 1; }
+  cmake --build "$WORK/bullet" -j"$RYVANE_WEB_JOBS" --target BulletCollision LinearMath >>"$WORK/bullet.log" 2>&1 ||
+    { tail -30 "$WORK/bullet.log" >&2; exit 1; }
+  rm -rf "$PREFIX/include/bullet"
+  mkdir -p "$PREFIX/include/bullet"
+  (cd "$dir/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
+  cp "$WORK/bullet/src/BulletCollision/libBulletCollision.a" "$WORK/bullet/src/LinearMath/libLinearMath.a" "$PREFIX/lib/"
+  mark bullet
+fi
+
+dir="$(fetch sqlite3)"
+if ! built sqlite3; then
+  # No write-ahead log: the store is one file with a rollback journal, which is what the page copies
+  # to IndexedDB after each commit (the browser has no shared memory for the -shm file either).
+  echo "web-deps: building SQLite" >&2
+  rm -rf "$WORK/sqlite"
+  mkdir -p "$WORK/sqlite"
+  # The amalgamation is generated by the source tree's own host tools, then compiled with emcc.
+  (cd "$WORK/sqlite" && "$dir/configure" --disable-tcl >"$WORK/sqlite.log" 2>&1 &&
+    make sqlite3.c >>"$WORK/sqlite.log" 2>&1) || { tail -30 "$WORK/sqlite.log" >&2; exit 1; }
+  emcc -O2 -c "$WORK/sqlite/sqlite3.c" -o "$WORK/sqlite/sqlite3.o" -DSQLITE_THREADSAFE=0 \
+    -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_WAL >>"$WORK/sqlite.log" 2>&1 ||
+    { tail -30 "$WORK/sqlite.log" >&2; exit 1; }
+  rm -f "$PREFIX/lib/libsqlite3.a"
+  emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite/sqlite3.o"
+  cp "$WORK/sqlite/sqlite3.h" "$WORK/sqlite/sqlite3ext.h" "$PREFIX/include/"
+  mark sqlite3
+fi

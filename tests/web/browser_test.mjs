@@ -1,0 +1,249 @@
+// The web build in a real browser: Debian's chromium, headless, driven through puppeteer-core.
+// Serves build/web/page on localhost and checks, with touch emulation:
+//   - the page starts and draws the Sandbox, matching the desktop program's screenshot closely;
+//   - holding the stick and tapping X at once (two fingers) walks the hero and makes him strike;
+//   - a coin balance earned by fighting survives a reload (the saves on IndexedDB);
+//   - a portrait phone (390 x 844 at pixel ratio 3) gets a canvas at full resolution and every
+//     on-screen control on screen, also after turning to landscape;
+//   - without WebGL2 the page says so.
+// Usage: node browser_test.mjs PAGE_DIR NATIVE_PROGRAM OUT_DIR
+// Exit 0: passed; 1: failed; 77: skipped (chromium cannot start, or the parts are missing).
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+const [pageDir, nativeProgram, outDir] = process.argv.slice(2);
+const SKIP = 77;
+const chromium = process.env.RYVANE_CHROMIUM || '/usr/bin/chromium';
+const failures = [];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const say = (text) => console.log('browser-test: ' + text);
+function check(ok, what) {
+  say((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures.push(what);
+}
+function skip(reason) {
+  say('SKIPPED: ' + reason);
+  process.exit(SKIP);
+}
+
+// Nothing here may hang ./check: the whole test has a hard limit.
+setTimeout(() => {
+  say('FAIL the test did not finish within 300 s');
+  process.exit(1);
+}, 300000).unref();
+
+if (!pageDir || !nativeProgram || !outDir) {
+  console.error('usage: browser_test.mjs PAGE_DIR NATIVE_PROGRAM OUT_DIR');
+  process.exit(2);
+}
+for (const f of ['index.html', 'page.js', 'ryvane.js', 'ryvane.wasm', 'ryvane.data'])
+  if (!fs.existsSync(path.join(pageDir, f))) skip(`the web build is missing ${f} in ${pageDir} (scripts/build-web.sh builds it)`);
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch (e) {
+  skip('puppeteer-core is not installed in tests/web/node_modules (scripts/setup.sh installs it from npm): ' + e.message);
+}
+if (!fs.existsSync(chromium)) skip(`${chromium} is not installed (scripts/setup.sh installs Debian's chromium)`);
+fs.mkdirSync(outDir, { recursive: true });
+
+// ---- a static server for the page ----
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = http.createServer((req, res) => {
+  let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+  if (name.endsWith('/')) name += 'index.html';
+  const file = path.join(pageDir, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+  if (!file.startsWith(path.resolve(pageDir))) {
+    res.writeHead(403);
+    res.end();
+    return;
+  }
+  fs.readFile(file, (err, data) => {
+    if (err) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    res.end(data);
+  });
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const profiles = [];
+async function launch(extraArgs = []) {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'ryvane-chromium-'));
+  profiles.push(userDataDir);
+  // WebGL2 through SwiftShader: headless machines have no GPU.
+  const args = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+                '--autoplay-policy=no-user-gesture-required', '--no-first-run', ...extraArgs];
+  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args, protocolTimeout: 60000 });
+}
+
+let browser;
+try {
+  browser = await launch();
+} catch (e) {
+  server.close();
+  skip(`chromium cannot start here: ${String(e.message).split('\n')[0]}`);
+}
+
+async function openGame(viewport, query = '') {
+  const page = await browser.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  await page.setViewport(viewport);
+  await page.goto(base + 'index.html' + query);
+  await waitStarted(page);
+  return { page, log };
+}
+async function waitStarted(page) {
+  await page.waitForFunction('window.ryvane && (window.ryvane.firstFrameMs !== null || window.ryvane.failed !== null)',
+                             { timeout: 120000, polling: 100 });
+  const failed = await page.evaluate('window.ryvane.failed');
+  if (failed) throw new Error('the page failed: ' + failed);
+}
+const summary = (page) => page.evaluate('window.ryvane.summary()');
+async function waitFrames(page, frames) {
+  const start = (await summary(page)).frames;
+  await page.waitForFunction(`window.ryvane.summary() && window.ryvane.summary().frames >= ${start + frames}`,
+                             { timeout: 60000, polling: 50 });
+}
+const insideScreen = (c, w, h) => c.x - c.r >= 0 && c.y - c.r >= 0 && c.x + c.r <= w && c.y + c.r <= h;
+
+// Share of pixels where a channel differs by more than 40 of 255, computed in a blank page.
+async function pictureDifference(a, b) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (pa, pb) => {
+      const load = (src) => new Promise((ok, no) => { const i = new Image(); i.onload = () => ok(i); i.onerror = no; i.src = src; });
+      const [ia, ib] = await Promise.all([load(pa), load(pb)]);
+      if (ia.width !== ib.width || ia.height !== ib.height) return { sizes: [ia.width, ia.height, ib.width, ib.height] };
+      const pixels = (img) => {
+        const c = new OffscreenCanvas(img.width, img.height);
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, img.width, img.height).data;
+      };
+      const da = pixels(ia), db = pixels(ib);
+      let differ = 0;
+      for (let i = 0; i < da.length; i += 4)
+        if (Math.abs(da[i] - db[i]) > 40 || Math.abs(da[i + 1] - db[i + 1]) > 40 || Math.abs(da[i + 2] - db[i + 2]) > 40) ++differ;
+      return { share: differ / (da.length / 4) };
+    }, 'data:image/png;base64,' + fs.readFileSync(a).toString('base64'), 'data:image/png;base64,' + fs.readFileSync(b).toString('base64'));
+  } finally {
+    await page.close();
+  }
+}
+
+try {
+  // ---- start, and the picture against the desktop program's ----
+  const desk = { width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: false };
+  const { page, log } = await openGame(desk, '?seed=1');
+  const firstFrameMs = await page.evaluate('window.ryvane.firstFrameMs');
+  say(`first frame ${firstFrameMs} ms after the page started loading (software WebGL)`);
+  await waitFrames(page, 60);
+  const webShot = path.join(outDir, 'web-1280x720.png');
+  await page.screenshot({ path: webShot });
+  const nativeShot = path.join(outDir, 'native-1280x720.png');
+  const nativeProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'ryvane-native-'));
+  profiles.push(nativeProfile);
+  const native = spawnSync(nativeProgram, ['--frames', '60', '--seed', '1', '--width', '1280', '--height', '720', '--profile',
+                                           nativeProfile, '--screenshot', nativeShot],
+                           { env: { ...process.env, SDL_VIDEODRIVER: process.env.DISPLAY ? process.env.SDL_VIDEODRIVER || '' : 'offscreen' },
+                             encoding: 'utf8', timeout: 120000 });
+  check(native.status === 0, `the desktop program draws the same scene (exit ${native.status}${native.status ? ': ' + native.stderr.trim().split('\n').pop() : ''})`);
+  if (native.status === 0) {
+    const d = await pictureDifference(webShot, nativeShot);
+    if (d.sizes) check(false, `pictures of the same size (${d.sizes.join(' x ')})`);
+    else check(d.share < 0.03, `the page's picture matches the desktop's: ${(100 * d.share).toFixed(2)} % of pixels differ (under 3 % allowed)`);
+  }
+
+  // ---- two fingers: the stick held forward, X tapped ----
+  let s = await summary(page);
+  const tc = s.touch_controls;
+  check(tc.visible, 'the on-screen controls are shown');
+  const startPos = s.hero.position;
+  const cdp = await page.createCDPSession();
+  const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  const stick = { x: tc.stick.x, y: tc.stick.y - tc.stick.r * 0.8, id: 0 };
+  await touch('touchStart', [{ x: tc.stick.x, y: tc.stick.y, id: 0 }]);
+  await touch('touchMove', [stick]);
+  let earned = 0;
+  // Forward is toward the swordsman north of the hero; fight him until he pays (bounded).
+  for (let i = 0; i < 120 && earned === 0; ++i) {
+    await sleep(150);
+    await touch('touchStart', [stick, { x: tc.x.x, y: tc.x.y, id: 1 }]);
+    await sleep(60);
+    await touch('touchMove', [stick]);  // the X finger lifts, the stick finger stays
+    s = await summary(page);
+    earned = s.coins;
+  }
+  await touch('touchEnd', []);
+  const moved = Math.hypot(s.hero.position[0] - startPos[0], s.hero.position[2] - startPos[2]);
+  check(moved > 1.0, `holding the stick walked the hero ${moved.toFixed(2)} units`);
+  check(s.hero_strikes > 0, `tapping X while holding the stick made the hero strike (${s.hero_strikes} strikes)`);
+  check(earned > 0, `the fight paid coins (${earned})`);
+
+  // ---- the balance survives a reload ----
+  if (earned > 0) {
+    await page.waitForFunction('!window.ryvane.savesPending()', { timeout: 30000, polling: 50 });
+    await sleep(200);
+    await page.reload();
+    await waitStarted(page);
+    await waitFrames(page, 2);
+    const after = await summary(page);
+    check(after.coins === earned, `after a reload the balance reads ${after.coins} (earned ${earned})`);
+  }
+  const errors = log.filter((l) => l.startsWith('pageerror') || /Aborted|RuntimeError/.test(l));
+  check(errors.length === 0, `no script errors on the page${errors.length ? ': ' + errors[0] : ''}`);
+  fs.writeFileSync(path.join(outDir, 'web-log.txt'), log.join('\n') + '\n');
+  await page.close();
+
+  // ---- a portrait phone, then turned to landscape ----
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  const p2 = (await openGame(phone)).page;
+  await waitFrames(p2, 5);
+  for (const [w, h] of [[390, 844], [844, 390]]) {
+    if (w !== 390) {
+      await p2.setViewport({ ...phone, width: w, height: h, isLandscape: true });
+      await p2.waitForFunction(`window.ryvane.summary().screen[0] === ${w}`, { timeout: 20000, polling: 50 });
+      await waitFrames(p2, 5);
+    }
+    const ps = await summary(p2);
+    const canvas = await p2.evaluate('[document.getElementById("canvas").width, document.getElementById("canvas").height]');
+    check(canvas[0] === w * 3 && canvas[1] === h * 3, `at ${w} x ${h} the canvas has ${canvas.join(' x ')} pixels (pixel ratio 3)`);
+    check(ps.screen[0] === w && ps.screen[1] === h, `the game lays out for ${ps.screen.join(' x ')}`);
+    const c = ps.touch_controls;
+    for (const name of ['stick', 'x', 'o', 'roll'])
+      check(insideScreen(c[name], w, h), `at ${w} x ${h} the ${name} control lies fully on screen (${Math.round(c[name].x)}, ${Math.round(c[name].y)}, r ${Math.round(c[name].r)})`);
+    await p2.screenshot({ path: path.join(outDir, `web-phone-${w}x${h}.png`) });
+  }
+  await p2.close();
+  await browser.close();
+
+  // ---- no WebGL2: a clear message ----
+  browser = await launch(['--disable-webgl2']);
+  const p3 = await browser.newPage();
+  await p3.goto(base + 'index.html');
+  await p3.waitForFunction('window.ryvane && window.ryvane.failed !== null', { timeout: 20000, polling: 50 });
+  const message = await p3.evaluate('document.getElementById("message").textContent');
+  check(/WebGL2/.test(message) && (await p3.evaluate('!window.Module')), `without WebGL2 the page says: "${message}"`);
+} catch (e) {
+  check(false, 'the browser test ran through: ' + (e.stack || e));
+} finally {
+  if (browser) await browser.close().catch(() => {});
+  server.close();
+  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+}
+if (failures.length) {
+  say(`${failures.length} checks failed`);
+  process.exit(1);
+}
+say('all checks passed');
+process.exit(0);
