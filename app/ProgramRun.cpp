@@ -250,8 +250,9 @@ int RunProgram(const ProgramOptions& options) {
     // Saved progress: the chosen profile, else the default one. A profile that cannot be used
     // leaves the game playing with an in-memory store (the reason is logged).
     const std::string profile = options.profile.empty() ? ry::Prefs::DefaultDirectory() : options.profile;
-    if (!profile.empty())
-        ry::Prefs::Open(profile);
+    if (!profile.empty() && !ry::Prefs::Open(profile) && ry::Prefs::ProfileInUse())
+        return Fail("the profile '" + profile +
+                    "' is in use by another copy of Ryvane (close it first, or choose another --profile)");
 
     // A replay starts where its recording started: the same scene and seed unless told otherwise.
     ry::InputScript replay;

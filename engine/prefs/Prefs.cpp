@@ -118,6 +118,14 @@ bool Prefs::IsPersistent() {
     return PrefsStore::Instance().IsPersistent();
 }
 
+std::string Prefs::NotSavedReason() {
+    return PrefsStore::Instance().NotSavedReason();
+}
+
+bool Prefs::ProfileInUse() {
+    return PrefsStore::Instance().ProfileInUse();
+}
+
 std::string Prefs::StorePath() {
     PrefsStore& store = PrefsStore::Instance();
     return store.IsPersistent() ? store.Path() : std::string();

@@ -16,8 +16,10 @@
 // Storage: one SQLite database per profile, "prefs.db" in the profile's directory (by default
 // DefaultDirectory(): $XDG_DATA_HOME/ryvane/, else ~/.local/share/ryvane/). Until Open() succeeds
 // the store lives in memory only, as it does in tests and tools that never open one, and when the
-// profile cannot be used (the reason is logged, "PREFS: ..."). A damaged or foreign store file is
-// moved aside under a new name, never overwritten or deleted.
+// profile cannot be used (the reason is logged, "PREFS: ...", and NotSavedReason() says it for the
+// screen). Only a damaged or foreign store file is moved aside under a new name, never overwritten
+// or deleted; a full disk, missing permissions or a lock leave the file as it is. One process of
+// the game per profile: a second one finds the profile in use (ProfileInUse()).
 //
 // Depends on: SQLite 3 (engine/prefs only), engine/core (Runtime frame hook, Log). One thread: the
 // game's main thread.
@@ -58,6 +60,12 @@ public:
     static std::string DefaultDirectory();
     // True while a store file backs the values.
     static bool IsPersistent();
+    // Why progress is not being saved, in a few words for the player ("the disk is full",
+    // "another copy of Ryvane is playing on this profile"); "" while it is saved. Also set while
+    // commits to an open store keep failing.
+    static std::string NotSavedReason();
+    // The last Open() found the profile held by another process of the game.
+    static bool ProfileInUse();
     // The open store file ("" when in memory).
     static std::string StorePath();
 };

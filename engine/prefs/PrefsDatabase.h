@@ -1,10 +1,16 @@
 // PrefsDatabase: the SQLite side of the preferences store (internal to engine/prefs).
 //
 // One connection to one store file. The file is recognised as a Ryvane store by its SQLite
-// application_id and its format by user_version. Opening checks the file and, when it is damaged,
-// unreadable or some other program's database, moves it (and its -wal / -shm / -journal files)
-// aside under "<name>.corrupt-<timestamp>" and starts a fresh store; a store that must not be
-// touched (written by a newer game, read-only, in use) is left as it is. Nothing is ever deleted.
+// application_id and its format by user_version. Opening checks the file and, when it is damaged
+// or some other program's database, moves it (and its -wal / -shm / -journal files) aside under
+// "<name>.corrupt-<timestamp>" and starts a fresh store. A store that cannot be used now but is
+// not damaged (a full disk, no permission to read or write it, in use, written by a newer game)
+// is left exactly as it is and the game plays in memory. Nothing is ever deleted.
+//
+// Damage SQLite itself would not notice is looked for too: a file cut short (its size is not a
+// whole number of pages, or less than its header's page count while no journal holds the rest)
+// and rows changed behind the game's back (every row carries a checksum of its key and value,
+// format 2; a format 1 store gets its checksums when it is first opened).
 //
 // Every statement is prepared once when the store opens and reused; keys and values are only ever
 // bound as parameters.
@@ -38,7 +44,10 @@ public:
     // "RYVN": the application_id stamped into every store file.
     static constexpr int32_t kApplicationId = 0x5259564E;
     // user_version of the store format this build reads and writes.
-    static constexpr int32_t kFormatVersion = 1;
+    static constexpr int32_t kFormatVersion = 2;
+
+    // The checksum stored with a row (FNV-1a over the key, the kind and the value's bytes).
+    static int64_t RowSum(std::string_view key, const PrefsValue& value);
 
     PrefsDatabase() = default;
     ~PrefsDatabase();
@@ -51,6 +60,9 @@ public:
     // Closes the connection (SQLite checkpoints the WAL into the database file on the way out).
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
+    // Why the last Open() failed, for the player: "the disk is full", "no permission to ..." ("" after
+    // a success).
+    const std::string& FailureForPlayer() const { return m_failureForPlayer; }
     const std::string& Path() const { return m_path; }
 
     // One transaction. Each call returns false on failure; LastError() says why.
@@ -63,6 +75,9 @@ public:
 
     // Syncs the WAL, copies it into the database file and syncs that.
     bool Checkpoint();
+    // How long a commit waits for a lock another program holds: none for the frame's commit (it
+    // is retried next frame), a while for Save() and closing.
+    void SetPatient(bool patient);
 
     // SQLite's message for the last failure of this connection.
     std::string LastError() const;
@@ -75,12 +90,15 @@ private:
     };
     struct Probe {
         Verdict verdict = Verdict::LeaveAlone;
-        std::string reason;  // what is wrong, for the log
+        std::string reason;     // what is wrong, for the log
+        std::string forPlayer;  // the same in a few words for the screen (LeaveAlone)
     };
 
     Probe TryOpen(bool fileExisted, Rows& rows);
     Probe AccessFailure(bool fileExisted, const std::string& message) const;
+    Probe Failure(int rc, bool fileExisted, const std::string& what) const;
     bool CreateSchema();
+    bool AddRowSums();
     bool PrepareStatements();
     bool LoadRows(Rows& rows, std::string& problem);
     bool Exec(const char* sql);
@@ -90,6 +108,7 @@ private:
 
     sqlite3* m_db = nullptr;
     std::string m_path;
+    std::string m_failureForPlayer;
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;

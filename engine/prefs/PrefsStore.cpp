@@ -32,7 +32,9 @@ PrefsStore::~PrefsStore() {
 
 bool PrefsStore::Open(const std::string& directory) {
     Close();
+    m_profileInUse = false;
     if (directory.empty()) {
+        m_notSavedReason = "there is no folder for saves (neither XDG_DATA_HOME nor HOME is set)";
         Log::Error(std::string("PREFS: no directory for the store (neither XDG_DATA_HOME nor HOME is set)") +
                    kInMemoryNote);
         return false;
@@ -42,14 +44,25 @@ bool PrefsStore::Open(const std::string& directory) {
     if (!ec && !fs::is_directory(directory, ec))
         ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
+        m_notSavedReason = "the save folder cannot be created (" + ec.message() + ")";
         Log::Error("PREFS: cannot create the store directory '" + directory + "' (" + ec.message() + ")" +
                    kInMemoryNote);
         return false;
     }
+    if (m_lock.Acquire(directory) == ProfileLock::Result::InUse) {
+        m_profileInUse = true;
+        m_notSavedReason = "another copy of Ryvane is playing on this profile";
+        Log::Error("PREFS: the profile '" + directory + "' is in use by another copy of the game" + kInMemoryNote);
+        return false;
+    }
     const std::string path = (fs::path(directory) / kStoreFileName).string();
     PrefsDatabase::Rows rows;
-    if (!m_database.Open(path, rows))
+    if (!m_database.Open(path, rows)) {
+        m_notSavedReason = m_database.FailureForPlayer();
+        m_lock.Release();
         return false;
+    }
+    m_notSavedReason.clear();
     m_values.reserve(rows.size());
     for (auto& [key, value] : rows)
         m_values.emplace(std::move(key), Entry{std::move(value), true, false});
@@ -61,13 +74,16 @@ bool PrefsStore::Open(const std::string& directory) {
 void PrefsStore::Close() {
     if (m_database.IsOpen()) {
         const size_t pending = m_changed.size();
+        m_database.SetPatient(true);
         // Closing the last connection checkpoints the journal into the store file.
         if (!CommitPending())
             Log::Error("PREFS: closing '" + m_database.Path() + "' loses " + std::to_string(pending) +
                        " changed keys that could not be saved");
         Log::Info("PREFS: closed '" + m_database.Path() + "'");
         m_database.Close();
+        m_notSavedReason = "no profile was opened";
     }
+    m_lock.Release();
     m_values.clear();
     m_changed.clear();
     m_eraseAllPending = false;
@@ -148,14 +164,17 @@ bool PrefsStore::CommitPending() {
         // Keep everything pending: the next commit carries this frame's changes and its own, whole.
         const std::string reason = m_database.LastError();
         m_database.Rollback();
+        m_notSavedReason = "saving fails (" + reason + ")";
         if (!m_commitFailing)
             Log::Error("PREFS: cannot save " + std::to_string(m_changed.size()) + " changed keys to '" +
                        m_database.Path() + "' (" + reason + "); keeping them and trying again next frame");
         m_commitFailing = true;
         return false;
     }
-    if (m_commitFailing)
+    if (m_commitFailing) {
+        m_notSavedReason.clear();
         Log::Info("PREFS: saving to '" + m_database.Path() + "' works again");
+    }
     m_commitFailing = false;
     FinishCommit();
     SyncCommittedPrefs();
@@ -175,7 +194,11 @@ void PrefsStore::FinishCommit() {
 }
 
 bool PrefsStore::Save() {
-    if (!CommitPending())
+    // Save() is the moment that must not lose anything: it may wait a while for a lock.
+    m_database.SetPatient(true);
+    const bool committed = CommitPending();
+    m_database.SetPatient(false);
+    if (!committed)
         return false;
     if (!m_database.IsOpen())
         return true;

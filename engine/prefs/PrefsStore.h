@@ -16,6 +16,7 @@
 #include "engine/prefs/PrefsDatabase.h"
 #include "engine/prefs/PrefsKeyHash.h"
 #include "engine/prefs/PrefsValue.h"
+#include "engine/prefs/ProfileLock.h"
 
 namespace ry {
 
@@ -33,6 +34,9 @@ public:
     bool Open(const std::string& directory);
     void Close();
     bool IsPersistent() const { return m_database.IsOpen(); }
+    // Why progress is not being saved, for the player ("" while it is).
+    const std::string& NotSavedReason() const { return m_notSavedReason; }
+    bool ProfileInUse() const { return m_profileInUse; }
     const std::string& Path() const { return m_database.Path(); }
 
     // Null when the key is absent (or deleted and not yet committed). Not const: the first use of
@@ -71,6 +75,9 @@ private:
     bool m_eraseAllPending = false;             // DeleteAll since the last commit
     bool m_commitFailing = false;               // the last commit failed (logged once until it recovers)
     PrefsDatabase m_database;
+    ProfileLock m_lock;
+    std::string m_notSavedReason = "no profile was opened";
+    bool m_profileInUse = false;
     PrefsFrameHook* m_hook = nullptr;
 };
 

@@ -39,13 +39,13 @@ void CoinManager::OnDestroy() {
 }
 
 void CoinManager::Reset() {
-    _coins = SavedProgress::GetInt(SavedProgress::Coins(initialCoins));
+    _coins = SavedProgress::GetBalance(SavedProgress::Coins(initialCoins));
     m_Loaded = true;
 }
 
 void CoinManager::EnsureLoaded() const {
     if (!m_Loaded) {
-        _coins = SavedProgress::GetInt(SavedProgress::Coins(initialCoins));
+        _coins = SavedProgress::GetBalance(SavedProgress::Coins(initialCoins));
         m_Loaded = true;
     }
 }

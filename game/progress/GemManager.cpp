@@ -29,13 +29,13 @@ void GemManager::OnDestroy() {
 }
 
 void GemManager::Reset() {
-    _gems = SavedProgress::GetInt(SavedProgress::Gems(initialGems));
+    _gems = SavedProgress::GetBalance(SavedProgress::Gems(initialGems));
     m_Loaded = true;
 }
 
 void GemManager::EnsureLoaded() const {
     if (!m_Loaded) {
-        _gems = SavedProgress::GetInt(SavedProgress::Gems(initialGems));
+        _gems = SavedProgress::GetBalance(SavedProgress::Gems(initialGems));
         m_Loaded = true;
     }
 }

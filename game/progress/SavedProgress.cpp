@@ -55,6 +55,17 @@ IntKey SavedProgress::WorldLevel(int world) {
     return {FromTable(kWorldKeys, kWorldCount, world, "world"), 1};
 }
 
+int SavedProgress::GetBalance(IntKey key) {
+    const int value = GetInt(key);
+    if (value < 0 || value > kMaxBalance) {
+        ry::Log::Error(std::string("SavedProgress: the saved ") + key.name + " (" + std::to_string(value) +
+                       ") is outside 0.." + std::to_string(kMaxBalance) + "; refused, the balance starts at " +
+                       std::to_string(key.defaultValue));
+        return key.defaultValue;
+    }
+    return value;
+}
+
 int SavedProgress::GetInt(IntKey key) {
     if (!*key.name)
         return key.defaultValue;

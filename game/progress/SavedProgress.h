@@ -70,6 +70,10 @@ public:
 
     // Balances; the default is the manager's designer-set starting balance.
     static IntKey Coins(int initialCoins) { return {"RYVANE_COINS", initialCoins}; }
+    // The sane range of a balance. A saved balance outside it is refused (logged) and reads as the
+    // key's default; a gain stops at its top (BalanceAfter in Balance.h), so it never wraps.
+    static constexpr int kMaxBalance = 999999999;
+    static int GetBalance(IntKey key);
     static IntKey Gems(int initialGems) { return {"RYVANE_GEMS", initialGems}; }
     // "RyvaneSkill1Level" ... "RyvaneSkill6Level", n = 1 .. 6.
     static IntKey SkillLevel(int n);

@@ -158,9 +158,9 @@ const BadFileCase kBadFiles[] = {
     {"NewerRyvaneStore",
      [](const std::string& d) {
          WriteRyvaneStore(d);
-         test::Query(d + "/prefs.db", "PRAGMA user_version = 2");
+         test::Query(d + "/prefs.db", "PRAGMA user_version = 3");
      },
-     Outcome::LeftUntouched, "was written by a newer version of Ryvane (store format 2"},
+     Outcome::LeftUntouched, "was written by a newer version of Ryvane (store format 3"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsBadStore, ::testing::ValuesIn(kBadFiles),

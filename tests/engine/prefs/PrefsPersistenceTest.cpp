@@ -107,7 +107,7 @@ TEST_F(PrefsPersistence, OpenCreatesTheProfileDirectoryAndARyvaneStore) {
     EXPECT_EQ(0, log.ErrorCount());
     Prefs::Close();
     EXPECT_EQ("1381586510", test::Query(profile + "/prefs.db", "PRAGMA application_id"));
-    EXPECT_EQ("1", test::Query(profile + "/prefs.db", "PRAGMA user_version"));
+    EXPECT_EQ("2", test::Query(profile + "/prefs.db", "PRAGMA user_version"));
     EXPECT_EQ("wal", test::Query(profile + "/prefs.db", "PRAGMA journal_mode"));
 }
 
