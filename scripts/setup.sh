@@ -8,6 +8,8 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libtweeny-dev libstb-dev libspdlog-dev libcli11-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri python3
   libgtest-dev libgmock-dev libbenchmark-dev clang-format git sqlite3
+  # the content-loader fuzzer (clang, libFuzzer) and the kill harness (util-linux setpriv)
+  clang libclang-rt-14-dev util-linux
   # the web build and its browser test (scripts/build-web.sh, tests/web)
   emscripten chromium dpkg-dev tcl
 )
