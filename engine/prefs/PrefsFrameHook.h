@@ -2,7 +2,8 @@
 //
 // Created on demand by the store (Runtime::GetSubsystem) once a runtime exists. It commits the
 // frame's changes at the end of every frame, after the other subsystems' end-of-frame work; makes
-// them durable when the application is paused (the system may kill a paused game); and commits what
+// them durable when the application is paused (the system may kill a paused game); shows the store's
+// "Progress is not being saved" notice on screen (StatusNotice) while it has one; and commits what
 // the objects wrote while the runtime shut down (their OnDisable / OnDestroy) when it is destroyed.
 #pragma once
 
@@ -21,6 +22,9 @@ public:
     void OnPause(bool paused) override;
     // Last: everything else written during the frame's end is in the same commit.
     int Order() const override { return 1000000; }
+
+private:
+    uint32_t m_noticeVersion = 0;  // the store's notice last shown
 };
 
 }  // namespace ry

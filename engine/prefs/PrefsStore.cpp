@@ -34,7 +34,7 @@ bool PrefsStore::Open(const std::string& directory) {
     Close();
     m_profileInUse = false;
     if (directory.empty()) {
-        m_notSavedReason = "there is no folder for saves (neither XDG_DATA_HOME nor HOME is set)";
+        SetNotSaved("there is no folder for saves (neither XDG_DATA_HOME nor HOME is set)");
         Log::Error(std::string("PREFS: no directory for the store (neither XDG_DATA_HOME nor HOME is set)") +
                    kInMemoryNote);
         return false;
@@ -44,25 +44,25 @@ bool PrefsStore::Open(const std::string& directory) {
     if (!ec && !fs::is_directory(directory, ec))
         ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
-        m_notSavedReason = "the save folder cannot be created (" + ec.message() + ")";
+        SetNotSaved("the save folder cannot be created (" + ec.message() + ")");
         Log::Error("PREFS: cannot create the store directory '" + directory + "' (" + ec.message() + ")" +
                    kInMemoryNote);
         return false;
     }
     if (m_lock.Acquire(directory) == ProfileLock::Result::InUse) {
         m_profileInUse = true;
-        m_notSavedReason = "another copy of Ryvane is playing on this profile";
+        SetNotSaved("another copy of Ryvane is playing on this profile");
         Log::Error("PREFS: the profile '" + directory + "' is in use by another copy of the game" + kInMemoryNote);
         return false;
     }
     const std::string path = (fs::path(directory) / kStoreFileName).string();
     PrefsDatabase::Rows rows;
     if (!m_database.Open(path, rows)) {
-        m_notSavedReason = m_database.FailureForPlayer();
+        SetNotSaved(m_database.FailureForPlayer());
         m_lock.Release();
         return false;
     }
-    m_notSavedReason.clear();
+    SetNotSaved("");
     m_values.reserve(rows.size());
     for (auto& [key, value] : rows)
         m_values.emplace(std::move(key), Entry{std::move(value), true, false});
@@ -81,7 +81,7 @@ void PrefsStore::Close() {
                        " changed keys that could not be saved");
         Log::Info("PREFS: closed '" + m_database.Path() + "'");
         m_database.Close();
-        m_notSavedReason = "no profile was opened";
+        SetNotSaved("");
     }
     m_lock.Release();
     m_values.clear();
@@ -130,6 +130,13 @@ void PrefsStore::MarkChanged(Table::value_type& node) {
     EnsureFrameHook();
 }
 
+void PrefsStore::SetNotSaved(std::string reason) {
+    if (reason == m_notSavedReason)
+        return;
+    m_notSavedReason = std::move(reason);
+    ++m_noticeVersion;
+}
+
 void PrefsStore::EnsureFrameHook() {
     // Joining the frame adds a subsystem to the runtime, which must not happen while the runtime
     // walks its subsystems (a write from a tween or service callback). The game reads its keys
@@ -164,7 +171,7 @@ bool PrefsStore::CommitPending() {
         // Keep everything pending: the next commit carries this frame's changes and its own, whole.
         const std::string reason = m_database.LastError();
         m_database.Rollback();
-        m_notSavedReason = "saving fails (" + reason + ")";
+        SetNotSaved("saving fails (" + reason + ")");
         if (!m_commitFailing)
             Log::Error("PREFS: cannot save " + std::to_string(m_changed.size()) + " changed keys to '" +
                        m_database.Path() + "' (" + reason + "); keeping them and trying again next frame");
@@ -172,7 +179,7 @@ bool PrefsStore::CommitPending() {
         return false;
     }
     if (m_commitFailing) {
-        m_notSavedReason.clear();
+        SetNotSaved("");
         Log::Info("PREFS: saving to '" + m_database.Path() + "' works again");
     }
     m_commitFailing = false;

@@ -37,6 +37,8 @@ public:
     // Why progress is not being saved, for the player ("" while it is).
     const std::string& NotSavedReason() const { return m_notSavedReason; }
     bool ProfileInUse() const { return m_profileInUse; }
+    // Changes whenever NotSavedReason() does (the frame hook shows it on screen).
+    uint32_t NoticeVersion() const { return m_noticeVersion; }
     const std::string& Path() const { return m_database.Path(); }
 
     // Null when the key is absent (or deleted and not yet committed). Not const: the first use of
@@ -69,6 +71,7 @@ private:
     void MarkChanged(Table::value_type& node);
     void EnsureFrameHook();
     void FinishCommit();
+    void SetNotSaved(std::string reason);
 
     Table m_values;
     std::vector<Table::value_type*> m_changed;  // keys changed since the last commit, each once
@@ -76,7 +79,8 @@ private:
     bool m_commitFailing = false;               // the last commit failed (logged once until it recovers)
     PrefsDatabase m_database;
     ProfileLock m_lock;
-    std::string m_notSavedReason = "no profile was opened";
+    std::string m_notSavedReason;  // "" while saving works, or while no profile was opened
+    uint32_t m_noticeVersion = 0;
     bool m_profileInUse = false;
     PrefsFrameHook* m_hook = nullptr;
 };

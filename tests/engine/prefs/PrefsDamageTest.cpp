@@ -15,8 +15,11 @@
 #include "StoreFile.h"
 #include "TempDirectory.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/ProfileLock.h"
+#include "engine/ui/StatusNotice.h"
+#include "engine/ui/UiSystem.h"
 
 using ry::Prefs;
 namespace fs = std::filesystem;
@@ -173,6 +176,31 @@ TEST_F(PrefsDamage, NoRoomToWriteLeavesAnIntactStoreWhereItIs) {
     EXPECT_TRUE(log.Contains("left untouched"));
     ASSERT_TRUE(Prefs::Open(dir.Path()));
     EXPECT_EQ(77, Prefs::GetInt("RYVANE_COINS"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrefsDamage, ThePlayerIsToldOnScreenWhileProgressIsNotSaved) {
+    ry::ProfileLock other;
+    ASSERT_EQ(ry::ProfileLock::Result::Held, other.Acquire(dir.Path()));
+    ry::LogCapture log;
+    ry::Runtime rt;
+    EXPECT_FALSE(Prefs::Open(dir.Path()));
+    Prefs::GetInt("RYVANE_COINS");  // the game reads its keys as it starts
+    rt.StepFrames(2);
+    EXPECT_EQ("Progress is not being saved: another copy of Ryvane is playing on this profile",
+              ry::StatusNotice::Text(rt));
+    ry::UiSystem::Get().LayoutNow();
+    EXPECT_GT(ry::UiSystem::Get().DrawList().quads.size(), 10u) << "the bar and its letters are drawn";
+
+    other.Release();
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    rt.StepFrames(1);
+    EXPECT_EQ("", ry::StatusNotice::Text(rt)) << "saving works again: the notice goes";
+    ry::UiSystem::Get().LayoutNow();
+    EXPECT_EQ(0u, ry::UiSystem::Get().DrawList().quads.size());
 }
 
 }  // namespace
