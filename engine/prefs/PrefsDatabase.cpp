@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -302,6 +303,14 @@ PrefsDatabase::Probe PrefsDatabase::TryOpen(bool fileExisted, Rows& rows) {
 PrefsDatabase::Probe PrefsDatabase::Failure(int rc, bool fileExisted, const std::string& what) const {
     const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
     const std::string doing = what.empty() ? "cannot be read" : what;
+    // SQLite reports a full disk as SQLITE_FULL only for its own writes; making the shared-memory
+    // file on a full disk is an I/O error. The free space tells the two apart.
+    if ((rc & 0xff) == SQLITE_IOERR) {
+        const fs::path directory = fs::path(m_path).parent_path();
+        struct statvfs vfs {};
+        if (::statvfs(directory.empty() ? "." : directory.c_str(), &vfs) == 0 && vfs.f_bavail == 0)
+            rc = SQLITE_FULL;
+    }
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
             return {Verdict::SetAside, "is not a database (" + message + ")", ""};

@@ -27,7 +27,11 @@ for ((i = 1; i <= kills; i++)); do
   pid=$!
   # A random moment: from start-up (opening the store) to well into the fight.
   sleep "$((RANDOM % 3)).$(printf '%03d' $((RANDOM % 1000)))"
-  kill -KILL "$pid" 2>/dev/null
+  if ! kill -KILL "$pid" 2>/dev/null; then
+    wait "$pid"
+    rc=$?
+    [ $rc -eq 0 ] || fail "kill $i: the run ended by itself with code $rc: $(tail -n 2 "$work/run.out")"
+  fi
   wait "$pid" 2>/dev/null
   if grep -q "moved it aside" "$work/run.out"; then
     fail "kill $i: the run set an intact store aside: $(grep 'PREFS' "$work/run.out" | head -3)"

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,6 +113,7 @@ TEST_F(PrefsDamage, EverySingleBitFlipInTheCoinRowIsFoundOrHarmless) {
             Prefs::Close();
         }
     }
+    std::printf("single-bit flips in the coin row: %d set aside, %d read unchanged\n", setAside, unchanged);
     EXPECT_GT(setAside, 150) << "set aside " << setAside << ", read unchanged " << unchanged;
 }
 
