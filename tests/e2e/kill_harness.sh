@@ -39,6 +39,14 @@ for ((i = 1; i <= kills; i++)); do
   [ -e "$profile/prefs.db" ] || continue  # killed before the store was made
   check=$(sqlite3 "$profile/prefs.db" "PRAGMA integrity_check" 2>&1)
   [ "$check" = "ok" ] || fail "kill $i: integrity_check says: $check"
+  if [ "$(sqlite3 "$profile/prefs.db" "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'" 2>&1)" != 1 ]; then
+    # Killed while the store was being made: it is still empty, which is fine only before
+    # anything was ever committed to it.
+    for k in $keys; do
+      [ "${last[$k]}" -eq 0 ] || fail "kill $i: the store lost its table after $k reached ${last[$k]}"
+    done
+    continue
+  fi
   for k in $keys; do
     v=$(sqlite3 "$profile/prefs.db" "SELECT value FROM prefs WHERE key = '$k'" 2>&1)
     v=${v:-0}
