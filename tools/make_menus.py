@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes Ryvane's menu content: the in-level panel templates, the menu sounds prefab and the
-front-end scenes, as JSON under content/.
+front-end scenes, as JSON under content/ (the training room "dojo" is the Sandbox under that name:
+run this again after changing the Sandbox).
 
 The layouts are made for a canvas of reference 1280x720 matched halfway between width and height,
 which on a phone held upright (1080x2340) is about 652 canvas units wide and 1413 high, and on one
@@ -433,6 +434,15 @@ def tutorial_scene():
     return {"name": "Tutorial", "objects": [camera(), {"name": "MenuSounds", "prefab": "Prefabs/UI/MenuSounds"}, root]}
 
 
+def dojo_scene():
+    # The training room the training panel opens: the Sandbox (the hero, a zone of standing enemies
+    # of every kind with PlayerTrainingGround, the HUD and the pause panels) under the name "dojo".
+    with open(os.path.join(ROOT, "scenes", "Sandbox.json"), encoding="utf-8") as f:
+        scene = json.load(f)
+    scene["name"] = "dojo"
+    return scene
+
+
 FILES = {
     "prefabs/Prefabs/UIPanelPrefabs/MainPanel.json": main_panel,
     "prefabs/Prefabs/UIPanelPrefabs/StopPanel.json": stop_panel,
@@ -444,6 +454,7 @@ FILES = {
     "scenes/StartMenu.json": start_menu,
     "scenes/Comics01.json": lambda: comics_scene(1),
     "scenes/Tutorial.json": tutorial_scene,
+    "scenes/dojo.json": dojo_scene,
 }
 
 
