@@ -1,9 +1,9 @@
 # The libraries of the web build (emscripten), under the same target names the desktop build gets
-# from Debian's packages. SDL2, SDL2_mixer, Bullet and SQLite come from build/web-deps (built from
-# their Debian source packages by scripts/web/deps.sh); the header-only libraries are Debian's own
+# from Debian's packages. SDL2, SDL2_mixer, Bullet and SQLite come from RYVANE_WEB_DEPS (built from
+# their Debian source packages by scripts/web/deps.sh; scripts/build-web.sh passes the path); the header-only libraries are Debian's own
 # headers, each directory linked into a private include tree so that no desktop system header
 # (glibc's, in /usr/include) can reach the emscripten compiler.
-set(RYVANE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "Libraries built for the web")
+set(RYVANE_WEB_DEPS "$ENV{HOME}/.cache/ryvane/web-deps/prefix" CACHE PATH "Libraries built for the web")
 if(NOT EXISTS "${RYVANE_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "web build: ${RYVANE_WEB_DEPS} lacks the libraries; run scripts/build-web.sh")
 endif()

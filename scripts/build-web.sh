@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
 # Builds the web target: build/web/page/ holds the page (index.html, page.js), ryvane.js,
 # ryvane.wasm and ryvane.data (content and font, packed once). Builds the libraries it needs from
-# their Debian source packages first (scripts/web/deps.sh, once). Idempotent; quick when nothing
-# changed. Serve the page with:  python3 -m http.server -d build/web/page 8080
-# Needs scripts/setup.sh --web (emscripten and the deb-src entry) to have run.
+# their Debian source packages first (scripts/web/deps.sh, once per machine and user).
+# Idempotent; quick when nothing changed. Serve the page with:
+#   python3 -m http.server -d build/web/page 8080
+# Needs scripts/setup.sh (emscripten and the deb-src entry) to have run.
+#   scripts/build-web.sh --if-set-up   (what ./check runs) does nothing but say so unless this
+#   checkout's web build and the libraries exist already: the first build takes long on 2 cores;
+#   once there, ./check keeps the web build compiling with every change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/web/env.sh
+if [ "${1:-}" = "--if-set-up" ]; then
+  if ! command -v emcmake >/dev/null 2>&1 || [ ! -f "$RYVANE_WEB_BUILD/CMakeCache.txt" ] ||
+    ! scripts/web/deps.sh --check; then
+    echo "build-web: the web build is not set up in this checkout; scripts/build-web.sh builds it once"
+    echo "build-web: (about 20 minutes on 2 cores the first time on a machine), and from then on ./check"
+    echo "build-web: keeps it up to date; scripts/check-web.sh also runs the browser test"
+    exit 0
+  fi
+fi
 if ! command -v emcmake >/dev/null 2>&1; then
-  echo "build-web: emscripten is not installed; run scripts/setup.sh --web" >&2
+  echo "build-web: emscripten is not installed; run scripts/setup.sh" >&2
   exit 1
 fi
 scripts/web/deps.sh
-if [ ! -f "$RYVANE_WEB_BUILD/CMakeCache.txt" ]; then
-  emcmake cmake -S . -B "$RYVANE_WEB_BUILD" -DCMAKE_BUILD_TYPE=Release \
+# Optimised for size (-Os): the download is what a phone waits for; the game's frame is light.
+if ! grep -qx "RYVANE_WEB_DEPS:PATH=$RYVANE_WEB_DEPS/prefix" "$RYVANE_WEB_BUILD/CMakeCache.txt" 2>/dev/null ||
+  ! grep -qx "CMAKE_BUILD_TYPE:STRING=MinSizeRel" "$RYVANE_WEB_BUILD/CMakeCache.txt"; then
+  emcmake cmake -S . -B "$RYVANE_WEB_BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DRYVANE_WEB_DEPS="$RYVANE_WEB_DEPS/prefix" >/dev/null
 fi
 cmake --build "$RYVANE_WEB_BUILD" -j"$RYVANE_WEB_JOBS" --target ryvane

@@ -31,6 +31,20 @@ std::to_chars_result FloatToCharsPortable(char* first, char* last, float value) 
     return {first + length, std::errc()};
 }
 
+std::to_chars_result DoubleToCharsPortable(char* first, char* last, double value) {
+    char text[40];
+    int length = 0;
+    for (int digits = 1; digits <= 17; ++digits) {
+        length = std::snprintf(text, sizeof(text), "%.*g", digits, value);
+        if (value != value || std::strtod(text, nullptr) == value)  // NaN never compares equal
+            break;
+    }
+    if (length <= 0 || last - first < length)
+        return {last, std::errc::value_too_large};
+    std::memcpy(first, text, static_cast<size_t>(length));
+    return {first + length, std::errc()};
+}
+
 std::from_chars_result FloatFromCharsPortable(const char* first, const char* last, float& value) {
     const std::from_chars_result invalid{first, std::errc::invalid_argument};
     if (first >= last || *first == '+' || *first == ' ' || *first == '\t' || *first == '\n' || *first == '\r' ||
@@ -68,6 +82,14 @@ std::to_chars_result FloatToChars(char* first, char* last, float value) {
     return std::to_chars(first, last, value);
 #else
     return detail::FloatToCharsPortable(first, last, value);
+#endif
+}
+
+std::to_chars_result DoubleToChars(char* first, char* last, double value) {
+#if RY_STD_FLOAT_CHARCONV
+    return std::to_chars(first, last, value);
+#else
+    return detail::DoubleToCharsPortable(first, last, value);
 #endif
 }
 

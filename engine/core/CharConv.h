@@ -15,11 +15,14 @@ namespace ry {
 
 // The standard library's float conversions when it has them, else the portable ones.
 std::to_chars_result FloatToChars(char* first, char* last, float value);
+std::to_chars_result DoubleToChars(char* first, char* last, double value);
 std::from_chars_result FloatFromChars(const char* first, const char* last, float& value);
 
 namespace detail {
 // Shortest "%g" text that reads back as the same float (9 significant digits always do).
 std::to_chars_result FloatToCharsPortable(char* first, char* last, float value);
+// The same for doubles (17 significant digits always read back).
+std::to_chars_result DoubleToCharsPortable(char* first, char* last, double value);
 // Accepts what std::from_chars accepts in its general format (no leading '+' or blank, no hex);
 // an out-of-range number leaves the value alone and reports result_out_of_range.
 std::from_chars_result FloatFromCharsPortable(const char* first, const char* last, float& value);

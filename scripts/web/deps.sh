@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links that Debian ships no emscripten build of (SDL2,
 # SDL2_mixer, Bullet's collision module, SQLite) from their Debian source packages, with Debian's
-# emscripten, into build/web-deps/prefix. Each library is built once per source version (a stamp
-# file remembers it); run again, it does nothing. emscripten's own ports fetch code from the
-# internet and are not used.
+# emscripten, into ~/.cache/ryvane/web-deps/prefix (RYVANE_WEB_DEPS), shared by every checkout.
+# Each library is built once per source version (a stamp file remembers it); run again, it does
+# nothing. emscripten's own ports fetch code from the internet and are not used.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
 SRC="$RYVANE_WEB_DEPS/src"
 WORK="$RYVANE_WEB_DEPS/build"
 PREFIX="$RYVANE_WEB_DEPS/prefix"
-mkdir -p "$SRC" "$WORK" "$PREFIX/include" "$PREFIX/lib"
 
 # The source package's version, as apt knows it (the stamp of what was built).
 source_version() {
   apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'
 }
+
+# A stamp names the source version and the revision of that library's recipe below (raise it when
+# the recipe changes, and that library is built again).
+declare -A RECIPE=([libsdl2]=3 [libsdl2-mixer]=2 [bullet]=2 [sqlite3]=2)
+built() { [ "$(cat "$PREFIX/$1.stamp" 2>/dev/null)" = "$(cat "$SRC/$1.version" 2>/dev/null) r${RECIPE[$1]}" ]; }
+mark() { echo "$(cat "$SRC/$1.version") r${RECIPE[$1]}" >"$PREFIX/$1.stamp"; }
+
+# --check: exit 0 when every library is built from the source version apt offers now, else 1
+# (nothing is fetched or built).
+if [ "${1:-}" = "--check" ]; then
+  for pkg in libsdl2 libsdl2-mixer bullet sqlite3; do
+    [ "$(cat "$PREFIX/$pkg.stamp" 2>/dev/null)" = "$(source_version "$pkg") r${RECIPE[$pkg]}" ] || exit 1
+  done
+  exit 0
+fi
+mkdir -p "$SRC" "$WORK" "$PREFIX/include" "$PREFIX/lib"
+# Two checkouts building at once take turns.
+exec 9>"$RYVANE_WEB_DEPS/.lock"
+flock 9
 
 # Unpacks the Debian source package into $SRC once; prints its directory.
 fetch() {
@@ -25,23 +43,17 @@ fetch() {
     echo "web-deps: apt knows no source package '$pkg'; scripts/setup.sh adds the deb-src entry" >&2
     exit 1
   fi
-  dir="$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "${pkg}-*" | head -n1)"
+  dir="$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "${pkg}-[0-9]*" | head -n1)"
   if [ -z "$dir" ] || [ "$(cat "$SRC/$pkg.version" 2>/dev/null)" != "$version" ]; then
-    rm -rf "$SRC/${pkg}"-* "$SRC/${pkg}"_*
+    rm -rf "$SRC/${pkg}"-[0-9]* "$SRC/${pkg}"_[0-9]*
     echo "web-deps: fetching the Debian source of $pkg $version" >&2
     (cd "$SRC" && apt-get source -qq "$pkg=$version" >/dev/null 2>&1) ||
       { echo "web-deps: apt-get source $pkg failed" >&2; exit 1; }
     echo "$version" >"$SRC/$pkg.version"
-    dir="$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "${pkg}-*" | head -n1)"
+    dir="$(find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "${pkg}-[0-9]*" | head -n1)"
   fi
   echo "$dir"
 }
-
-# A stamp names the source version and the revision of the recipe below (raise it when a recipe
-# changes, and that library is built again).
-RECIPE=2
-built() { [ "$(cat "$PREFIX/$1.stamp" 2>/dev/null)" = "$(cat "$SRC/$1.version" 2>/dev/null) r$RECIPE" ]; }
-mark() { echo "$(cat "$SRC/$1.version") r$RECIPE" >"$PREFIX/$1.stamp"; }
 
 # CMake projects find our prefix first; emscripten's sysroot holds config files of its own SDL port
 # (which would download), so every package directory is given explicitly.
@@ -50,10 +62,14 @@ CMAKE_COMMON=(-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PRE
 
 dir="$(fetch libsdl2)"
 if ! built libsdl2; then
+  # What the engine uses: video (GL), audio, events, game controllers, timers. No 2D renderer,
+  # haptics, sensors, power, locale, HID or disk audio: less to build and to download.
   echo "web-deps: building SDL2" >&2
   rm -rf "$WORK/sdl2"
   emcmake cmake -S "$dir" -B "$WORK/sdl2" "${CMAKE_COMMON[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
-    -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >"$WORK/sdl2.log" 2>&1 ||
+    -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_RENDER=OFF \
+    -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+    -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF -DSDL_LOADSO=OFF >"$WORK/sdl2.log" 2>&1 ||
     { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
   cmake --build "$WORK/sdl2" -j"$RYVANE_WEB_JOBS" >>"$WORK/sdl2.log" 2>&1 &&
     cmake --install "$WORK/sdl2" >>"$WORK/sdl2.log" 2>&1 || { tail -30 "$WORK/sdl2.log" >&2; exit 1; }

@@ -14,7 +14,8 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 
-const [pageDir, nativeProgram, outDir] = process.argv.slice(2);
+const [pageArg, nativeArg, outArg] = process.argv.slice(2);
+const [pageDir, nativeProgram, outDir] = [pageArg, nativeArg, outArg].map((a) => (a ? path.resolve(a) : a));
 const SKIP = 77;
 const chromium = process.env.RYVANE_CHROMIUM || '/usr/bin/chromium';
 const failures = [];
@@ -31,16 +32,18 @@ function skip(reason) {
 
 // Nothing here may hang ./check: the whole test has a hard limit.
 setTimeout(() => {
-  say('FAIL the test did not finish within 300 s');
+  say('FAIL the test did not finish within 420 s');
   process.exit(1);
-}, 300000).unref();
+}, 420000).unref();
 
 if (!pageDir || !nativeProgram || !outDir) {
   console.error('usage: browser_test.mjs PAGE_DIR NATIVE_PROGRAM OUT_DIR');
   process.exit(2);
 }
 for (const f of ['index.html', 'page.js', 'ryvane.js', 'ryvane.wasm', 'ryvane.data'])
-  if (!fs.existsSync(path.join(pageDir, f))) skip(`the web build is missing ${f} in ${pageDir} (scripts/build-web.sh builds it)`);
+  if (!fs.existsSync(path.join(pageDir, f)))
+    skip(`the web build is not set up in this checkout (no ${f} in ${pageDir}): run scripts/build-web.sh once ` +
+         '(about 20 minutes on 2 cores the first time), or scripts/check-web.sh');
 let puppeteer;
 try {
   puppeteer = (await import('puppeteer-core')).default;
@@ -55,8 +58,8 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 const server = http.createServer((req, res) => {
   let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
   if (name.endsWith('/')) name += 'index.html';
-  const file = path.join(pageDir, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
-  if (!file.startsWith(path.resolve(pageDir))) {
+  const file = path.join(pageDir, path.normalize(name));
+  if (!file.startsWith(pageDir + path.sep)) {
     res.writeHead(403);
     res.end();
     return;
@@ -155,14 +158,9 @@ try {
   profiles.push(nativeProfile);
   const native = spawnSync(nativeProgram, ['--frames', '60', '--seed', '1', '--width', '1280', '--height', '720', '--profile',
                                            nativeProfile, '--screenshot', nativeShot],
-                           { env: { ...process.env, SDL_VIDEODRIVER: process.env.DISPLAY ? process.env.SDL_VIDEODRIVER || '' : 'offscreen' },
+                           { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
                              encoding: 'utf8', timeout: 120000 });
   check(native.status === 0, `the desktop program draws the same scene (exit ${native.status}${native.status ? ': ' + native.stderr.trim().split('\n').pop() : ''})`);
-  if (native.status === 0) {
-    const d = await pictureDifference(webShot, nativeShot);
-    if (d.sizes) check(false, `pictures of the same size (${d.sizes.join(' x ')})`);
-    else check(d.share < 0.03, `the page's picture matches the desktop's: ${(100 * d.share).toFixed(2)} % of pixels differ (under 3 % allowed)`);
-  }
 
   // ---- two fingers: the stick held forward, X tapped ----
   let s = await summary(page);
@@ -175,8 +173,10 @@ try {
   await touch('touchStart', [{ x: tc.stick.x, y: tc.stick.y, id: 0 }]);
   await touch('touchMove', [stick]);
   let earned = 0;
-  // Forward is toward the swordsman north of the hero; fight him until he pays (bounded).
-  for (let i = 0; i < 120 && earned === 0; ++i) {
+  // Forward is toward the swordsman north of the hero; fight him until he pays. Bounded by the
+  // clock, not by a count of taps: a loaded machine draws fewer frames per tap.
+  const fightUntil = Date.now() + 120000;
+  while (earned === 0 && Date.now() < fightUntil) {
     await sleep(150);
     await touch('touchStart', [stick, { x: tc.x.x, y: tc.x.y, id: 1 }]);
     await sleep(60);
@@ -225,6 +225,13 @@ try {
     await p2.screenshot({ path: path.join(outDir, `web-phone-${w}x${h}.png`) });
   }
   await p2.close();
+
+  // Compared only now: another page in front would take the focus from the game, which pauses it.
+  if (native.status === 0) {
+    const d = await pictureDifference(webShot, nativeShot);
+    if (d.sizes) check(false, `pictures of the same size (${d.sizes.join(' x ')})`);
+    else check(d.share < 0.03, `the page's picture matches the desktop's: ${(100 * d.share).toFixed(2)} % of pixels differ (under 3 % allowed)`);
+  }
   await browser.close();
 
   // ---- no WebGL2: a clear message ----

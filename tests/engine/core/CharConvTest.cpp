@@ -38,6 +38,22 @@ TEST(CharConv, PortableTextReadsBackAsTheSameFloat) {
     EXPECT_NE(Portable(std::nanf("")).find("nan"), std::string::npos);
 }
 
+TEST(CharConv, PortableDoubleTextReadsBackAsTheSameDouble) {
+    const double values[] = {0.0, -0.0, 0.1, 1.0 / 3.0, 2.5e-300, 1.7976931348623157e308, 123456789.125, -42.0};
+    for (double v : values) {
+        char buf[40];
+        const std::to_chars_result r = ry::detail::DoubleToCharsPortable(buf, buf + sizeof(buf), v);
+        ASSERT_EQ(r.ec, std::errc());
+        double back = 1.0;
+        const std::from_chars_result b = std::from_chars(buf, r.ptr, back);
+        EXPECT_EQ(b.ptr, r.ptr) << std::string(buf, r.ptr);
+        EXPECT_EQ(back, v) << std::string(buf, r.ptr);
+        EXPECT_EQ(std::signbit(back), std::signbit(v));
+    }
+    char buf[40];
+    EXPECT_EQ(std::string(buf, ry::detail::DoubleToCharsPortable(buf, buf + sizeof(buf), 0.1).ptr), "0.1");
+}
+
 TEST(CharConv, PortableWritingRefusesAShortBuffer) {
     char buf[3];
     const std::to_chars_result r = ry::detail::FloatToCharsPortable(buf, buf + sizeof(buf), 0.125f);
