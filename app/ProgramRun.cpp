@@ -64,6 +64,12 @@ void AddBotSummary(nlohmann::json& s, const game::BotSummary& b, const std::stri
         combos[inputs] = count;
     s["full_combos"] = combos;
     s["rolls"] = b.rolls;
+    s["lowest_health"] = b.lowestHealth;
+    nlohmann::json enemyStrikes = nlohmann::json::object();
+    for (const auto& [kind, count] : b.enemyStrikes)
+        enemyStrikes[kind] = count;
+    s["enemy_strikes"] = enemyStrikes;
+    s["arrows"] = {{"shot", b.arrowsShot}, {"hit", b.arrowsHit}};
 }
 
 // Where the hero ended and the coin balance, read after the last frame (the bot's own view is a

@@ -335,10 +335,17 @@ void Runtime::Step(float unscaledDeltaTime) {
     m_inFrame = false;
 }
 
+void Runtime::ForgetStart(Component& c) {
+    // A component switched on during a frame waits here for its first frame; freed before that
+    // (its object destroyed at the end of the same frame), it must not be started.
+    if (!c.m_started)
+        std::replace(m_startQueue.begin(), m_startQueue.end(), &c, static_cast<Component*>(nullptr));
+}
+
 void Runtime::RunStarts() {
     for (size_t i = 0; i < m_startQueue.size(); ++i) {
         Component* c = m_startQueue[i];
-        if (c->m_destroyed || c->m_started || !c->m_enabledHookOn)
+        if (!c || c->m_destroyed || c->m_started || !c->m_enabledHookOn)
             continue;
         c->m_started = true;
         c->OnStart();
@@ -414,6 +421,7 @@ void Runtime::DestroyComponentNow(Component& c) {
         c.OnDestroy();
     }
     StopAllRoutines(c);
+    ForgetStart(c);
     for (int p = 0; p < 3; ++p)
         if (c.m_phaseIndex[p] >= 0) {
             m_phases[p].items[static_cast<size_t>(c.m_phaseIndex[p])] = nullptr;
@@ -451,6 +459,7 @@ void Runtime::DestroyNow(GameObject& root) {
     for (GameObject* o : tree)
         for (auto& c : o->m_components) {
             StopAllRoutines(*c);
+            ForgetStart(*c);
             for (int p = 0; p < 3; ++p)
                 if (c->m_phaseIndex[p] >= 0) {
                     m_phases[p].items[static_cast<size_t>(c->m_phaseIndex[p])] = nullptr;

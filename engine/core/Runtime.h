@@ -230,6 +230,7 @@ private:
     void FlushDestruction();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
+    void ForgetStart(Component& c);  // takes a component about to be freed off the start queue
     void CollectTree(GameObject& root, std::vector<GameObject*>& out);
     void ReleaseTask(int index);
     void UnloadSceneObjects();

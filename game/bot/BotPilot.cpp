@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "game/agent/Agent.h"
+#include "game/agent/E_MotionType.h"
 #include "game/anim/AnimSetPlayer.h"
 #include "game/player/HeroButtons.h"
 #include "game/progress/CoinManager.h"
@@ -31,11 +32,10 @@ constexpr float kEngageDistance = 3.5f;     // close enough to start striking (t
 constexpr float kDisengageDistance = 4.5f;  // far enough to walk again (targets are chosen within 5)
 constexpr float kFacingTolerance = 25.0f;   // degrees off the target at which a combo may start
 constexpr int kRescanFrames = 30;           // how often new enemies are looked for
+constexpr int kFighterScanFrames = 4;       // how often arrows in the air are looked for
 constexpr int kStuckCheckFrames = 60;       // walking this long without getting 0.3 closer: sidestep
 constexpr float kStuckProgress = 0.3f;
 constexpr int kSidestepFrames = 30;
-constexpr int kEvadeTurnFrames = 12;  // turning away before the roll
-constexpr int kEvadeFrames = 45;
 constexpr int kFinishFrames = 60;      // the last deaths play out before the run ends
 constexpr float kTeleportStep = 3.0f;  // a jump this long in one frame is not walking
 
@@ -86,6 +86,10 @@ BotSummary BotPilot::Report() const {
             s.strikes.emplace_back(std::string(AnimSetPlayer::AttackClipName(i)), m_Strikes[static_cast<size_t>(i)]);
     for (int k = 0; k < kComboKinds; ++k)
         s.fullCombos.emplace_back(kComboInputs[k], m_Completed[static_cast<size_t>(k)]);
+    s.lowestHealth = m_Fighter.LowestHealth();
+    s.enemyStrikes = m_Fighter.EnemyStrikes();
+    s.arrowsShot = m_Fighter.ArrowsShot();
+    s.arrowsHit = m_Fighter.ArrowsHit();
     if (const CoinManager* coins = CoinManager::Instance())
         s.coins = coins->Coins();
     else
@@ -96,7 +100,6 @@ BotSummary BotPilot::Report() const {
 void BotPilot::Rearm() {
     m_Mode = Mode::Fight;
     m_Frame = 0;  // the next frame looks for enemies at once
-    m_ModeFrames = 0;
     m_FinishFrames = 0;
     m_Engaged = false;
     m_LastHealth = -1.0f;
@@ -111,6 +114,7 @@ void BotPilot::Rearm() {
     m_Navigator.Reset();
     m_SceneChanged = false;
     m_Summary.outcome = BotSummary{}.outcome;
+    m_Fighter.Rearm();
 }
 
 // ---- every frame, before the input layer polls ----
@@ -120,6 +124,8 @@ void BotPilot::OnPollInput() {
     ry::Runtime& rt = ry::Runtime::Current();
     if (m_Frame % kRescanFrames == 1)
         TrackEnemies(rt);
+    if (m_Frame % kFighterScanFrames == 1)
+        m_Fighter.Scan(rt);
     // Enemies seen going down count as kills; those that vanished while up do not.
     for (auto it = m_Enemies.begin(); it != m_Enemies.end();) {
         const Agent* e = it->Get();
@@ -179,8 +185,9 @@ void BotPilot::OnPollInput() {
         Apply();
         return;
     }
+    m_Fighter.Watch(*hero, m_Enemies);
     if (!hero->IsAlive()) {
-        m_Summary.outcome = "hero_died";
+        m_Summary.outcome = "died";
         m_Mode = Mode::Finished;
         m_FinishFrames = 2 * kFinishFrames;
         Apply();
@@ -197,30 +204,24 @@ void BotPilot::OnPollInput() {
             }
     m_LastProgress = progress.size();
 
-    // The health bar went down: get out of the way.
-    const float health = hero->BlackBoard.Health;
-    if (m_Mode == Mode::Fight && m_LastHealth >= 0.0f && health < m_LastHealth) {
-        m_Mode = Mode::Evade;
-        m_ModeFrames = 0;
-    }
-    m_LastHealth = health;
-
-    Agent* target = NearestEnemy(position);
-    if (m_Mode == Mode::Evade) {
-        ++m_ModeFrames;
-        ry::Vector3 away = target ? Flat(position - target->Position()) : -Flat(hero->Forward());
-        away = ry::Math::Normalized(away);
-        m_StickX = away.x;
-        m_StickY = away.z;
-        if (m_ModeFrames == kEvadeTurnFrames)
+    // Out of the way of a whirl, an arrow or a strike about to fall (the fighter's call).
+    m_LastHealth = hero->BlackBoard.Health;
+    const BotFighter::Dodge dodge =
+        m_Fighter.Decide(*hero, hero->BlackBoard.MotionType == E_MotionType::Attack, m_Enemies);
+    if (dodge.active) {
+        if (dodge.run)
+            Steer(position, position + dodge.heading * 3.0f, true);
+        m_StickX = dodge.heading.x;
+        m_StickY = dodge.heading.z;
+        if (dodge.roll) {
+            m_Keys[kRoll] = true;
             ++m_Summary.rolls;
-        m_Keys[kRoll] = m_ModeFrames >= kEvadeTurnFrames && m_ModeFrames < kEvadeTurnFrames + 3;
-        if (m_ModeFrames >= kEvadeFrames)
-            m_Mode = Mode::Fight;
+        }
         Apply();
         return;
     }
 
+    Agent* target = NearestEnemy(position);
     if (!target) {
         ry::Vector3 goal;
         switch (m_Navigator.Goal(position, goal)) {
@@ -310,7 +311,8 @@ Agent* BotPilot::NearestEnemy(const ry::Vector3& from) const {
 
 void BotPilot::Steer(const ry::Vector3& heroPosition, const ry::Vector3& goal, bool walk) {
     const ry::Vector3 toGoal = Flat(goal - heroPosition);
-    const ry::Vector3 dir = ry::Math::Normalized(toGoal);
+    const ry::Vector3 dir =
+        walk ? m_Fighter.AvoidHazards(heroPosition, ry::Math::Normalized(toGoal)) : ry::Math::Normalized(toGoal);
     m_StickX = dir.x;
     m_StickY = dir.z;
     if (!walk)

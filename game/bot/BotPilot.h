@@ -1,11 +1,13 @@
 // BotPilot: a scripted player for --bot runs. It plays through the touch-input layer only, as a
 // player's thumbs would (the virtual W A S D, J, K and space keys and the stick), and looks only at
-// what a player sees: where the enemies and the hero stand and whether they are up, the hero's
-// health bar and the combo icons of the HUD. It walks to the nearest enemy (or, with none in sight,
-// to the next spawn zone waiting for the hero, by the way BotNavigator finds), faces it with the
-// stick, strikes through full combos of every kind of the combo table in turn, rolls away when
-// hurt, and ends the run when nothing is left to fight or the hero has died. A won level ends the
-// run at the fade to the menu when there is no menu scene to go to, else once the menu is in.
+// what a player sees: where the enemies and the hero stand and whether they are up or striking,
+// the arrows in the air, the hazards on the ground, the hero's health bar and the combo icons of
+// the HUD. It walks to the nearest enemy (or, with none in sight, to the next spawn zone waiting
+// for the hero, by the way BotNavigator finds), faces it with the stick, strikes through full
+// combos of every kind of the combo table in turn, rolls out of whirls, arrows and strikes
+// (BotFighter), and ends the run when nothing is left to fight or the hero has died. A won level
+// ends the run at the fade to the menu when there is no menu scene to go to, else once the menu is
+// in.
 //
 // It is a runtime subsystem polled just before the input layer, so what it decides between two
 // frames is what the next frame reads. The program installs it once:
@@ -22,6 +24,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
+#include "game/bot/BotFighter.h"
 #include "game/bot/BotNavigator.h"
 #include "game/bot/BotSummary.h"
 #include "game/player/Player.h"
@@ -52,7 +55,7 @@ public:
     void Rearm();
 
 private:
-    enum class Mode { Fight, Evade, Finished };
+    enum class Mode { Fight, Finished };
 
     void TrackEnemies(ry::Runtime& rt);
     void CountStrikes(const Player& player);
@@ -70,7 +73,6 @@ private:
 
     Mode m_Mode = Mode::Fight;
     int64_t m_Frame = 0;
-    int m_ModeFrames = 0;          // frames spent in the current mode
     int m_FinishFrames = 0;        // frames left before the run ends
     bool m_Engaged = false;        // close enough to strike (with some hysteresis)
     float m_LastHealth = -1.0f;    // the health bar at the last look
@@ -93,6 +95,7 @@ private:
     BotNavigator m_Navigator;
     bool m_SceneChanged = false;  // the fade after a won level has brought the next scene in
 
+    BotFighter m_Fighter;  // out of the way of whirls, arrows and strikes; the fight's tally
     BotSummary m_Summary;
 };
 

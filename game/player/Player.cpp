@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -74,6 +75,7 @@ constexpr float kStickScale = 100.0f;    // the stick's axes are blown up before
 constexpr float kHealPerSecond = 33.0f;  // health the healing routine adds per second
 constexpr float kHealDelay = 1.5f;       // seconds before healing starts
 constexpr float kMenuDelay = 4.0f;       // seconds from death to the menu
+constexpr const char* kMenuScene = "MainMenu";
 
 // Walking directions of the Up, Down, Left and Right buttons.
 const ry::Vector3 kButtonDirections[4] = {
@@ -729,7 +731,14 @@ ry::Routine Player::HealingUp() {
 
 ry::Routine Player::BackToMainMenu() {
     co_await ry::WaitSeconds(kMenuDelay);
-    ry::SceneManager::LoadScene("MainMenu");
+    // A build without the menu (a test arena played on its own) has nowhere to go back to: the run
+    // ends there, cleanly, instead of failing on a scene that is not there.
+    if (!ry::SceneManager::SceneExists(kMenuScene)) {
+        ry::Log::Error(std::string("no scene '") + kMenuScene + "' to go back to after the hero's death: the run ends");
+        ry::Quit(0);
+        co_return;
+    }
+    ry::SceneManager::LoadScene(kMenuScene);
 }
 
 void Player::TellHudComboProgress() {

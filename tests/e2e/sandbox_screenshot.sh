@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Sandbox under a virtual display: after a bot fight of 900 frames (with at least one kill) the
 # screenshot shows the fighting HUD over the scene: the hero's panel with its dark plate, gold rim,
-# red health bar and coin, at the top left, and the fight itself (figures on the ground) around the
-# middle of the picture.
+# red health bar (unless the hero fell: the enemies fight back) and coin, at the top left, and the
+# fight itself (figures on the ground) around the middle of the picture.
 #   $1: the program, $2: the source directory
 set -u
 bin="$1"
@@ -52,13 +52,17 @@ if found["plate"] < samples * 0.15:
     fail("top-left corner lacks the HUD plate: %r of %d samples" % (found, samples))
 if found["rim"] < 100:
     fail("top-left corner lacks the gold rim and coin: %r" % found)
-if found["health"] < 150:
-    fail("top-left corner lacks the red health bar: %r" % found)
 # The health bar fills from the left of the strip in the panel's upper half (however hurt the hero is,
-# a living hero's bar starts red).
+# a living hero's bar starts red). The enemies fight back: a hero that fell shows an empty bar.
+summary = json.load(open(sys.argv[2]))
+alive = (summary.get("hero") or {}).get("health", 0) > 0
 bar = count(120, 36, 170, 56, health, step=1)
-if bar < 0.6 * 50 * 20:
+if alive and found["health"] < 150:
+    fail("top-left corner lacks the red health bar: %r" % found)
+if alive and bar < 0.6 * 50 * 20:
     fail("health bar does not start red (%d of %d pixels)" % (bar, 50 * 20))
+if not alive and summary.get("outcome") != "died":
+    fail("the hero has no health left but the run did not end in its death: %r" % summary)
 
 # Outside the HUD the scene shows: the corner beyond the panel is not HUD plate, and the middle of
 # the picture (where the camera keeps the hero) is not one flat colour.
@@ -74,7 +78,6 @@ total = sum(middle.values())
 if len(middle) < 12 or dominant > 0.97 * total:
     fail("the middle of the picture is nearly uniform (%d colour bins, %d of %d in one)" % (len(middle), dominant, total))
 
-summary = json.load(open(sys.argv[2]))
 if summary.get("kills", 0) < 1:
     fail("the bot made no kill in 900 frames: %r" % summary)
 print("ok: HUD %r, health strip %d px, %d colour bins in the middle, %d kills" % (found, bar, len(middle), summary["kills"]))

@@ -92,4 +92,41 @@ TEST(DestroyQueue, AComponentQueuedByItsParentsDestroyHookGoesOnceWithTheTree) {
     EXPECT_EQ(before, Object::LiveCount());
 }
 
+// Switches another object on during its update, as a clip turns a character's weapon on, and
+// has its own object destroyed in the same frame.
+class SwitchesOn : public Component {
+public:
+    Ref<GameObject> target;
+    void OnUpdate() override {
+        if (GameObject* o = target.Get())
+            o->SetActive(true);
+        ry::Destroy(&GetGameObject());
+    }
+};
+
+class Starts : public Component {
+public:
+    static inline int started = 0;
+    void OnStart() override { ++started; }
+};
+
+TEST(DestroyQueue, AComponentSwitchedOnInTheFrameItsObjectIsDestroyedIsNeverStarted) {
+    Runtime rt;
+    const int before = Object::LiveCount();
+    GameObject* body = rt.CreateGameObject("Body");
+    GameObject* weapon = rt.CreateGameObject("Weapon", &body->GetTransform());
+    weapon->AddComponent<Starts>();
+    weapon->SetActive(false);
+    body->AddComponent<SwitchesOn>()->target = Ref<GameObject>(weapon);
+    Starts::started = 0;
+    Ref<GameObject> bodyRef(body);
+    // The weapon comes on during this frame, to wait for its first frame, and goes with its body
+    // at the end of it.
+    rt.Step(kFrame);
+    EXPECT_FALSE(bodyRef);
+    rt.Step(kFrame);  // the start queue holds nothing freed
+    EXPECT_EQ(0, Starts::started);
+    EXPECT_EQ(before, Object::LiveCount());
+}
+
 }  // namespace

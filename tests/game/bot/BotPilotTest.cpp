@@ -1,14 +1,16 @@
 // The bot pilot: it plays the hero through the touch-input layer only, walks to the nearest enemy,
-// strikes through full combos, rolls away when the health bar drops, and ends the run when there
-// is nothing left or the hero has died.
+// strikes through full combos, rolls out of the way of an arrow, and ends the run when there is
+// nothing left or the hero has died.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "game/agent/Agent.h"
 #include "game/bot/BotPilot.h"
+#include "game/enemies/ArrowManager.h"
 #include "game/level/SpawnZone.h"
 #include "game/player/Player.h"
 #include "tests/game/player/PlayerTestScene.h"
@@ -66,20 +68,27 @@ TEST_F(BotPilotTest, WalksToTheNearestEnemyAndStrikesThroughAFullCombo) {
     EXPECT_LT(nearest->BlackBoard.Health, 100000.0f);  // the strikes landed on it (or one from behind killed it)
 }
 
-TEST_F(BotPilotTest, RollsAwayWhenTheHealthBarDrops) {
-    Agent* enemy = AddTarget(ry::Vector3(0.0f, 0.0f, 6.0f), 100000);
+TEST_F(BotPilotTest, RollsOutOfTheWayOfAnArrowComingAtTheHero) {
+    AddTarget(ry::Vector3(0.0f, 0.0f, 30.0f), 100000);  // far off: the bot walks towards +Z
+    auto* arrows = scene.rt.CreateGameObject("Arrows")->AddComponent<ArrowManager>();
+    Agent* archer = scene.AddEnemy("Archer", ry::Vector3(-30.0f, 0.0f, 0.0f));
     scene.Frames(30);
-    agent->BlackBoard.Health -= 10.0f;
+    const ry::Vector3 at = agent->Position();
+    // From 7 units to the hero's right, flying at it along -X.
+    arrows->SpawnArrow(*archer, at + ry::Vector3(7.0f, 1.5f, 0.0f), ry::Vector3(-1.0f, 0.0f, 0.0f), 15.0f, 10.0f);
     bool rolled = false;
-    for (int i = 0; i < 40 && !rolled; ++i) {
+    for (int i = 0; i < 30 && !rolled; ++i) {
         scene.Frame();
         rolled = scene.Order() == AgentOrder::E_OrderType::E_DODGE;
     }
     EXPECT_TRUE(rolled);
     EXPECT_EQ(Summary().rolls, 1);
-    // The roll goes along the hero's facing, which the bot turned away from the enemy.
-    const ry::Vector3 toEnemy = enemy->Position() - agent->Position();
-    EXPECT_LT(ry::Math::Dot(agent->Forward(), toEnemy), 0.0f);
+    // The roll goes along the hero's facing, which the bot turned across the arrow's line.
+    EXPECT_LT(std::fabs(agent->Forward().x), 0.6f);
+    scene.Frames(40);
+    EXPECT_FLOAT_EQ(agent->BlackBoard.Health, static_cast<float>(agent->BlackBoard.MaxHealth));
+    EXPECT_EQ(Summary().arrowsShot, 1);
+    EXPECT_EQ(Summary().arrowsHit, 0);
 }
 
 TEST_F(BotPilotTest, EndsTheRunOnceNothingIsLeft) {
@@ -112,7 +121,7 @@ TEST_F(BotPilotTest, TheHerosDeathEndsTheRun) {
     agent->BlackBoard.Health = 0.0f;
     scene.Frames(130);
     EXPECT_TRUE(scene.rt.QuitRequested());
-    EXPECT_EQ(Summary().outcome, "hero_died");
+    EXPECT_EQ(Summary().outcome, "died");
 }
 
 TEST(BotPilotAbsent, ASummaryWithoutAPilotSaysSo) {

@@ -73,10 +73,15 @@ TEST(PlayerDeath, GameOverIsLoggedOnceAndTheMenuLoadsFourSecondsLater) {
     EXPECT_NE(scene.rt.ActiveScene().Name(), "MainMenu");
     EXPECT_FALSE(scene.rt.QuitRequested());
     scene.Frames(12);  // 4.1 s
-    // The menu scene loads, or the runtime says it cannot (in test content it may be missing).
+    // The menu scene loads or, in a build without it, the run ends cleanly (not as a failure) and
+    // says why.
     const bool loaded = scene.rt.ActiveScene().Name() == "MainMenu";
-    const bool tried = scene.rt.LastSceneLoadError().find("MainMenu") != std::string::npos;
-    EXPECT_TRUE(loaded || tried);
+    if (!loaded) {
+        EXPECT_FALSE(ry::SceneManager::SceneExists("MainMenu"));
+        EXPECT_TRUE(scene.rt.QuitRequested());
+        EXPECT_EQ(scene.rt.ExitCode(), 0);
+        EXPECT_EQ(log.Count("no scene 'MainMenu' to go back to"), 1);
+    }
 }
 
 TEST(PlayerStop, ATeleportStopsTheHeroAndIgnoresItsButtons) {

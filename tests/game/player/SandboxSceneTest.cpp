@@ -1,6 +1,6 @@
 // The sandbox scene: it loads without a content error, puts the hero at its start marker, and
-// gives the hero a spawn zone of standing enemies of every kind, a game zone with a breakable
-// crate, and a lever.
+// gives the hero a spawn zone of fighting enemies of every kind (each with its brain), an arrow
+// manager, hazards, a game zone with a breakable crate, and a lever.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +11,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/agent/Agent.h"
+#include "game/enemies/ArrowManager.h"
+#include "game/enemies/DamageObject.h"
+#include "game/enemies/EnemyBrain.h"
+#include "game/enemies/JehlyHit.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/SpawnPointPlayer.h"
 #include "game/level/SpawnZone.h"
@@ -22,7 +26,7 @@ using namespace game;
 
 namespace {
 
-TEST(SandboxScene, LoadsWithTheHeroAmongStandingEnemiesOfEveryKind) {
+TEST(SandboxScene, LoadsWithTheHeroAmongFightingEnemiesOfEveryKind) {
     ry::Runtime rt;
     for (const char* key : player_test::kUpgradeKeys)
         ry::Prefs::DeleteKey(key);
@@ -45,11 +49,15 @@ TEST(SandboxScene, LoadsWithTheHeroAmongStandingEnemiesOfEveryKind) {
         ASSERT_TRUE(e);
         EXPECT_TRUE(e->IsAlive());
         EXPECT_FALSE(e->IsPlayer());
+        EXPECT_NE(e->GetComponent<EnemyBrain>(), nullptr) << e->GetGameObject().Name();
         ++kinds[e->EnemyType];
     }
     for (E_EnemyType kind :
          {E_EnemyType::SwordsMan, E_EnemyType::Peasant, E_EnemyType::TwoSwordsMan, E_EnemyType::Bowman})
-        EXPECT_GE(kinds[kind], 2) << ry::EnumName(kind);
+        EXPECT_GE(kinds[kind], 1) << ry::EnumName(kind);
+    EXPECT_NE(ArrowManager::Instance(), nullptr);
+    EXPECT_NE(rt.FindObjectOfType<DamageObject>(), nullptr);
+    EXPECT_NE(rt.FindObjectOfType<JehlyHit>(), nullptr);
 
     const ry::GameObject* gameZone = player->currentGameZone.Get();
     ASSERT_NE(gameZone, nullptr);

@@ -1,5 +1,6 @@
 // A long session: the Sandbox fought by the bot for 20,000 frames at 1/60 s (about five and a half
-// minutes of play), the scene reloaded each time the bot has cleared it. Memory stays bounded:
+// minutes of play), the scene reloaded each time the bot has cleared it or the hero has fallen.
+// Memory stays bounded:
 //  - every reload starts from exactly the same counts of live objects, routines and pooled command
 //    objects in use, so a fight leaves nothing behind (a leaked action, order, property, routine or
 //    object would raise them from one reload to the next);
@@ -32,6 +33,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrames = 20000;
 constexpr int kWarmUpFrames = 1200;  // the first fight, well under way
+constexpr int kSandboxEnemies = 7;   // enemies of the Sandbox, each killed in a cleared fight
 
 struct Counts {
     int objects = 0;      // ry::Object::LiveCount()
@@ -99,9 +101,12 @@ TEST(SteadyPlay, ALongBotSessionInTheSandboxStaysBounded) {
     std::vector<Counts> afterLoad;  // one frame into each start of the scene
     Counts peak;                    // after the warm-up
     int restarts = 0;
+    int cleared = 0;
     for (int frame = 1; frame <= kFrames; ++frame) {
         if (pilot.IsFinished()) {
-            ASSERT_EQ(pilot.Report().outcome, "cleared") << "at frame " << frame;
+            const std::string outcome = pilot.Report().outcome;
+            ASSERT_TRUE(outcome == "cleared" || outcome == "died") << outcome << " at frame " << frame;
+            cleared += outcome == "cleared" ? 1 : 0;
             ASSERT_TRUE(rt.LoadSceneNow("Sandbox", error)) << error;
             pilot.Rearm();
             ++restarts;
@@ -118,8 +123,9 @@ TEST(SteadyPlay, ALongBotSessionInTheSandboxStaysBounded) {
 
     // The bot fought the scene through many times over.
     const BotSummary summary = pilot.Report();
-    ASSERT_GE(restarts, 5);
-    EXPECT_GE(summary.kills, 12 * restarts);
+    ASSERT_GE(restarts, 4);
+    EXPECT_GE(cleared, restarts / 2);
+    EXPECT_GE(summary.kills, kSandboxEnemies * cleared);
     EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front().text);
 
     // Each fresh start of the scene is the same as the first: nothing of a fight outlives it.
@@ -134,7 +140,8 @@ TEST(SteadyPlay, ALongBotSessionInTheSandboxStaysBounded) {
     }
 
     // While fighting: the scene's own objects plus a few, a handful of routines, a fight's worth of
-    // pooled objects (13 characters), and no effect copies beyond those the pools made up front.
+    // pooled objects (13 characters), and effect copies beyond those the pools made up front only
+    // for the few more blows that land at once now that the enemies strike back.
     SCOPED_TRACE("peak after warm-up: " + Describe(peak) + "; first start: " + Describe(afterLoad[0]));
     const Counts& start = afterLoad[0];
     EXPECT_LE(peak.objects, start.objects + 50);
@@ -145,7 +152,7 @@ TEST(SteadyPlay, ALongBotSessionInTheSandboxStaysBounded) {
     EXPECT_LE(peak.actionsMade, 120);
     EXPECT_LE(peak.ordersMade, 60);
     EXPECT_LE(peak.propsMade, start.propsMade + 60);
-    EXPECT_LE(peak.effectsMade, start.effectsMade);
+    EXPECT_LE(peak.effectsMade, start.effectsMade + 8);
 }
 
 }  // namespace
