@@ -66,7 +66,9 @@ if not alive and summary.get("outcome") != "died":
 
 # Outside the HUD the scene shows: the corner beyond the panel is not HUD plate, and the middle of
 # the picture (where the camera keeps the hero) is not one flat colour.
-if count(400, 0, 1000, 12, plate) > 50:
+# (Enemies now walk about and may cross the strip: a spread plate would fill most of it.)
+strip = (1000 - 400) // 2 * (12 // 2)
+if count(400, 0, 1000, 12, plate) > strip // 2:
     fail("the HUD plate spreads beyond its panel")
 middle = {}
 for y in range(180, 560, 4):
