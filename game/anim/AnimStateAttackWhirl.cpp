@@ -21,12 +21,13 @@ namespace game {
 namespace {
 
 constexpr float kClipFade = 0.2f;
-constexpr float kStateEnds = 0.9f;        // of the clip
-constexpr float kMovesFrom = 0.1f;        // of the clip
-constexpr float kSpinSoundEvery = 0.75f;  // seconds
-constexpr float kEffectMargin = 1.0f;     // seconds after the start and before the clip's end
-constexpr float kHitDamage = 10.0f;       // health per update in range
-constexpr float kStepFactor = 2.0f;       // the spin covers twice its speed
+constexpr float kStateEnds = 0.9f;               // of the clip
+constexpr float kMovesFrom = 0.1f;               // of the clip
+constexpr float kSpinSoundEvery = 0.75f;         // seconds
+constexpr float kEffectMargin = 1.0f;            // seconds after the start and before the clip's end
+constexpr float kHitDamage = 10.0f;              // health per 1/60 s of game time in range
+constexpr float kHitDamageFrame = 1.0f / 60.0f;  // the frame time kHitDamage is given for
+constexpr float kStepFactor = 2.0f;              // the spin covers twice its speed
 
 Agent* HeroAgent() {
     const StrikeSet* set = StrikeSet::Current();
@@ -122,9 +123,13 @@ void AnimStateAttackWhirl::Update() {
                     if (AnimComponent* anim = hero->GetComponent<AnimComponent>())
                         anim->HandleAction(injury);
                 }
-                hero->BlackBoard.Health -= kHitDamage;
-                CombatEvents::HeroHurt.Emit(HeroHurtEvent{Owner, hero, kHitDamage});
-                CombatEvents::Struck.Emit(StruckEvent{Owner, hero, kHitDamage});
+                // 10 every update at 60 updates a second, as the spin was tuned; scaled by the
+                // frame time so that a faster display does not make it deadlier (1,440 a second at
+                // 144 Hz) nor a slower one gentler: 600 a second of game time in reach, always.
+                const float damage = kHitDamage * (dt / kHitDamageFrame);
+                hero->BlackBoard.Health -= damage;
+                CombatEvents::HeroHurt.Emit(HeroHurtEvent{Owner, hero, damage});
+                CombatEvents::Struck.Emit(StruckEvent{Owner, hero, damage});
             }
         }
     }

@@ -1,7 +1,8 @@
-// The two-sword fighter's whirl (damage on every update in range, the spin sound every 0.75 s, the
-// blades' window, the end at 0.9 of the clip) and the bowman's shot (the turn without a target at
-// 1040 degrees per second, one shot at HitTime along the facing reached, the end at the longer of
-// the clip and AttackEndTime, the time scale put back when it is cut short).
+// The two-sword fighter's whirl (damage on every update in range, 10 per 1/60 s at any frame rate,
+// the spin sound every 0.75 s, the blades' window, the end at 0.9 of the clip) and the bowman's
+// shot (the turn without a target at 1040 degrees per second, one shot at HitTime along the facing
+// reached, the end at the longer of the clip and AttackEndTime, the time scale put back when it
+// is cut short).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,40 @@ TEST_F(WhirlTest, HurtsTheHeroOnEveryUpdateInWeaponRangeFromTenPercentOfTheClip)
     const float health = hero->BlackBoard.Health;
     s.Frames(10);
     EXPECT_FLOAT_EQ(hero->BlackBoard.Health, health);
+}
+
+TEST(WhirlDamage, IsTenPerSixtiethOfASecondOfGameTimeAtAnyFrameRate) {
+    // 30, 60 and 144 updates a second: each update in reach takes 10 x dt x 60, so half a second
+    // in reach costs the same 300 health whatever the display.
+    struct Rate {
+        float frame;
+        float perUpdate;
+    };
+    const Rate rates[] = {{1.0f / 30.0f, 20.0f}, {1.0f / 60.0f, 10.0f}, {1.0f / 144.0f, 10.0f * 60.0f / 144.0f}};
+    for (const Rate& r : rates) {
+        StateScene scene;
+        Agent* twin = scene.Make(Kind::TwoSword, "Fighter", ry::Vector3(0.0f));
+        Agent* target = scene.Make(Kind::Hero, "Hero", ry::Vector3(0.0f, 0.0f, 1.2f), 180.0f);
+        twin->WorldState.SetWSProperty(game::E_PropKey::E_IDLING, false);
+        ActionHandle<game::ActionAttackWhirl> whirl = ActionFactory::Create<game::ActionAttackWhirl>();
+        whirl->Data = ry::Ref<game::AnimAttackData>(twin->AnimSet->GetWhirlAttackAnim());
+        StateScene::Give(*twin, whirl);
+        const float from = StateScene::Now();
+        float taken = 0.0f;
+        // From 1 s in (well past the tenth of the clip where the spin starts) to 1.5 s in.
+        while (StateScene::Now() < from + 1.5f - 1e-4f) {
+            target->GetTransform().SetPosition(twin->Position() + twin->Forward() * 1.2f);
+            target->BlackBoard.Health = 1000.0f;  // never down, and fine-grained enough to measure
+            const float before = target->BlackBoard.Health;
+            scene.rt.Step(r.frame);
+            const float lost = before - target->BlackBoard.Health;
+            if (StateScene::Now() > from + 1.0f + 1e-4f) {
+                EXPECT_NEAR(lost, r.perUpdate, 1e-3f) << "at " << 1.0f / r.frame << " Hz";
+                taken += lost;
+            }
+        }
+        EXPECT_NEAR(taken, 300.0f, 1.0f) << "at " << 1.0f / r.frame << " Hz";
+    }
 }
 
 TEST_F(WhirlTest, TheSpinSoundPlaysFromThreeQuartersOfASecondAndThenEveryThreeQuarters) {
