@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/agent/Agent.h"
+#include "game/agent/E_MotionType.h"
 #include "game/anim/AnimComponent.h"
 #include "game/anim/AnimFSM.h"
 #include "game/anim/AnimStateAttackWhirl.h"
@@ -180,13 +181,18 @@ BotFighter::Dodge BotFighter::Decide(const Agent& hero, bool heroStriking, const
     const ry::Vector3 position = Flat(hero.Position());
     Dodge dodge;
 
-    // A roll under way: turn, press once, let it carry the hero.
+    // A roll under way: turn, press, let it carry the hero. A press the hero could not take (still
+    // finishing a strike) is pressed again every other frame until the roll starts.
+    const bool rolling = hero.BlackBoard.MotionType == E_MotionType::Roll;
     if (m_DodgeFrames > 0) {
         --m_DodgeFrames;
         ++m_TurnFrames;
         dodge.active = true;
         dodge.heading = m_DodgeHeading;
-        dodge.roll = m_TurnFrames == kTurnFrames;
+        if (rolling)
+            m_Rolled = true;
+        dodge.roll = m_TurnFrames == kTurnFrames ||
+                     (m_TurnFrames > kTurnFrames && !m_Rolled && (m_TurnFrames - kTurnFrames) % 2 == 0);
         if (dodge.roll)
             m_RollCooldown = kRollCooldown;
         return dodge;
@@ -207,6 +213,7 @@ BotFighter::Dodge BotFighter::Decide(const Agent& hero, bool heroStriking, const
         m_DodgeHeading = h;
         m_DodgeFrames = kTurnFrames + kRollFrames;
         m_TurnFrames = 0;
+        m_Rolled = false;
         dodge.active = true;
         dodge.heading = h;
     };

@@ -78,6 +78,7 @@ private:
     int m_TurnFrames = 0;    // frames spent turning to the current dodge
     ry::Vector3 m_DodgeHeading{0.0f, 0.0f, 0.0f};
     int m_DodgeFrames = 0;  // frames left of the current dodge
+    bool m_Rolled = false;  // the current dodge's roll has started
 
     float m_LowestHealth = -1.0f;
     std::array<int, 12> m_StrikesByType{};  // by E_EnemyType value 0..11
