@@ -55,12 +55,17 @@ if found["rim"] < 100:
 # The health bar fills from the left of the strip in the panel's upper half (however hurt the hero is,
 # a living hero's bar starts red). The enemies fight back: a hero that fell shows an empty bar.
 summary = json.load(open(sys.argv[2]))
-alive = (summary.get("hero") or {}).get("health", 0) > 0
+hero = summary.get("hero") or {}
+alive = hero.get("health", 0) > 0
+share = hero.get("health", 0) / max(hero.get("max_health", 1), 1)
 bar = count(120, 36, 170, 56, health, step=1)
-if alive and found["health"] < 150:
-    fail("top-left corner lacks the red health bar: %r" % found)
-if alive and bar < 0.6 * 50 * 20:
+# A hero down to a fifth of its health or less shows only the start of the strip in red.
+if alive and share > 0.25 and found["health"] < 150:
+    fail("top-left corner lacks the red health bar: %r (health %.0f%%)" % (found, 100 * share))
+if alive and share > 0.25 and bar < 0.6 * 50 * 20:
     fail("health bar does not start red (%d of %d pixels)" % (bar, 50 * 20))
+if alive and bar < 20:
+    fail("a living hero's health bar shows no red at its start (%d pixels)" % bar)
 if not alive and summary.get("outcome") != "died":
     fail("the hero has no health left but the run did not end in its death: %r" % summary)
 
