@@ -13,8 +13,8 @@
 #include "game/agent/ActionAttackWhirl.h"
 #include "game/agent/ActionFactory.h"
 #include "game/anim/AnimSet.h"
-#include "game/enemies/DamageObject.h"
 #include "game/bot/BotFighter.h"
+#include "game/enemies/DamageObject.h"
 #include "tests/game/enemies/EnemyTestScene.h"
 
 using namespace enemy_test;
