@@ -82,8 +82,9 @@ for y in range(180, 560, 4):
         middle[key] = middle.get(key, 0) + 1
 dominant = max(middle.values())
 total = sum(middle.values())
-if len(middle) < 12 or dominant > 0.97 * total:
-    fail("the middle of the picture is nearly uniform (%d colour bins, %d of %d in one)" % (len(middle), dominant, total))
+# (A hero that fell has left the fight: its body may have faded from the middle.)
+if alive and (len(middle) < 12 or dominant > 0.97 * total):
+    fail("the middle of the picture is nearly uniform (%d colour bins, %d of %d in one; outcome %s)" % (len(middle), dominant, total, summary.get("outcome")))
 
 if summary.get("kills", 0) < 1:
     fail("the bot made no kill in 900 frames: %r" % summary)
