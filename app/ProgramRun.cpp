@@ -121,10 +121,18 @@ void ProvideClock(const ProgramOptions& options, ry::Runtime& rt, const ry::Inpu
         rt.ProvideService<ry::Clock>(std::make_unique<ry::LocalClock>());
 }
 
-// Ads and purchases: the sandbox card and confirm dialog in a window; scripted providers that
-// answer at once headless and in replays. The store's ledger lives beside the saved progress.
-void ProvideAdsAndStore(const ProgramOptions& options, ry::Runtime& rt) {
-    const bool scripted = options.headless || !options.replay.empty();
+// Ads and purchases: the sandbox card and confirm dialog in a window, scripted providers that
+// answer at once headless; a replay uses the kind its recording used (meta "services"), so the
+// recorded taps land on the same cards and dialogs. The store's ledger lives beside the saved
+// progress.
+bool UsesSandboxServices(const ProgramOptions& options, const ry::InputScript& replay) {
+    if (!options.replay.empty())
+        return replay.MetaValue("services") == "sandbox";
+    return !options.headless;
+}
+
+void ProvideAdsAndStore(const ProgramOptions& options, ry::Runtime& rt, const ry::InputScript& replay) {
+    const bool scripted = !UsesSandboxServices(options, replay);
     ry::LocalAdsService::Settings ads;
     ads.failing = options.servicesFail;
     std::unique_ptr<ry::LocalAdsService> adsProvider;
@@ -163,6 +171,7 @@ bool StartInput(const ProgramOptions& options, ry::Runtime& rt, const std::strin
             input.Recorder()->SetMeta("scene", scene);
         if (ry::Clock* clock = rt.GetService<ry::Clock>())
             ry::ClockRecording::Record(*clock, input);
+        input.Recorder()->SetMeta("services", UsesSandboxServices(options, ry::InputScript()) ? "sandbox" : "scripted");
     }
     return true;
 }
@@ -287,7 +296,7 @@ int RunProgram(const ProgramOptions& options) {
     auto session = std::make_unique<ProgramSession>(options);
     ry::Runtime& rt = session->rt;
     ProvideClock(options, rt, replay);
-    ProvideAdsAndStore(options, rt);
+    ProvideAdsAndStore(options, rt, replay);
     std::string error;
     if (!options.headless) {
         ry::WindowConfig config;

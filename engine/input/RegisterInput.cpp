@@ -1,7 +1,10 @@
 #include "engine/content/ComponentRegistry.h"
+#include "engine/input/TouchControlsOff.h"
 
 namespace ry {
 
-void RegisterInputComponents() {}
+void RegisterInputComponents() {
+    ComponentRegistry::Register<TouchControlsOff>("TouchControlsOff");
+}
 
 }  // namespace ry

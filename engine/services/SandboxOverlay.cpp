@@ -1,5 +1,7 @@
 #include "engine/services/SandboxOverlay.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -44,7 +46,9 @@ SandboxOverlay* SandboxOverlay::Open(const std::string& name, const std::string&
     RectTransform* shade = Stretch("Shade", root, {0.0f, 0.0f}, {1.0f, 1.0f});
     shade->GetGameObject().AddComponent<Image>()->SetColor({0.02f, 0.03f, 0.06f, 0.92f});
 
-    RectTransform* card = Stretch("Card", root, {0.06f, 0.2f}, {0.94f, 0.8f});
+    // As wide as the screen allows, a fixed height: a tall phone gets no towering card.
+    RectTransform* card = Stretch("Card", root, {0.06f, 0.5f}, {0.94f, 0.5f});
+    card->SetSizeDelta({0.0f, 440.0f});
     card->GetGameObject().AddComponent<Image>()->SetColor({0.13f, 0.16f, 0.22f, 1.0f});
     RectTransform* rim = Stretch("Rim", card, {0.0f, 0.97f}, {1.0f, 1.0f});
     rim->GetGameObject().AddComponent<Image>()->SetColor({0.95f, 0.72f, 0.25f, 1.0f});
@@ -69,10 +73,17 @@ Button* SandboxOverlay::AddButton(const std::string& label, std::function<void()
     GameObject* row = m_row.Get();
     if (!row)
         return nullptr;
-    // Up to three buttons side by side; each takes a third of the row.
-    const float left = static_cast<float>(m_buttons) / 3.0f;
+    RectTransform* r = Stretch(label, &row->GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f});
     ++m_buttons;
-    RectTransform* r = Stretch(label, &row->GetTransform(), {left + 0.02f, 0.0f}, {left + 1.0f / 3.0f - 0.02f, 1.0f});
+    // The buttons share the row evenly, each at most a third of it, the group centred.
+    const float width = 1.0f / static_cast<float>(std::max(m_buttons, 3));
+    const float start = 0.5f - width * static_cast<float>(m_buttons) * 0.5f;
+    int i = 0;
+    for (Transform* child : row->GetTransform().Children())
+        if (auto* slot = dynamic_cast<RectTransform*>(child)) {
+            const float left = start + width * static_cast<float>(i++);
+            slot->SetAnchors({left + 0.02f, 0.0f}, {left + width - 0.02f, 1.0f});
+        }
     r->GetGameObject().AddComponent<Image>()->SetColor({0.85f, 0.55f, 0.15f, 1.0f});
     Button* button = r->GetGameObject().AddComponent<Button>();
     button->AddListener(std::move(onClick));

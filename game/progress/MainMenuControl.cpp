@@ -91,6 +91,10 @@ MainMenuControl::MainMenuControl() {
 
 void MainMenuControl::OnCreate() {
     s_Instance = ry::Ref<MainMenuControl>(this);
+    // Balances change outside the menu's own purchases too (a quest claim, a pack, an ad): the
+    // counters follow every change.
+    CoinManager::CoinsUpdated.Connect(this, [this](int) { RefreshCoin(); });
+    GemManager::CoinsUpdated.Connect(this, [this](int) { RefreshCoin(); });
 }
 
 void MainMenuControl::OnDestroy() {

@@ -1,6 +1,7 @@
 #include "game/ui/RegisterUiComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/ui/SplashScreen.h"
 #include "game/ui/Transition.h"
 #include "game/ui/TypeWriterEffect.h"
 
@@ -13,6 +14,7 @@ void RegisterUiComponents() {
     done = true;
     ry::ComponentRegistry::Register<Transition>("Transition");
     ry::ComponentRegistry::Register<TypeWriterEffect>("TypeWriterEffect");
+    ry::ComponentRegistry::Register<SplashScreen>("SplashScreen");
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/input/ScratchDirectory.h"
 #include "engine/services/IAPButton.h"
 #include "engine/ui/Button.h"
 #include "tests/game/progress/ProgressFixture.h"
@@ -90,8 +91,8 @@ TEST_F(Store, ADeliveryRepeatedByTheStoreCreditsOnce) {
 }
 
 TEST_F(Store, APurchaseNotCreditedBeforeTheGameWentIsCreditedOnTheNextStart) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ryvane-store-restart";
-    std::filesystem::remove_all(dir);
+    inputtest::ScratchDirectory scratch;
+    const std::filesystem::path dir = scratch.File("profile");
     {
         // Paid for, but the game went before the completion reached it.
         ShopWorld w(0, 0, dir.string());
@@ -118,7 +119,6 @@ TEST_F(Store, APurchaseNotCreditedBeforeTheGameWentIsCreditedOnTheNextStart) {
         EXPECT_TRUE(w.store->Ledger().Pending().empty());
         EXPECT_EQ(w.store->Ledger().Count(), 2);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Store, AShopButtonBuysItsProductAndShowsTheStoresPrice) {
