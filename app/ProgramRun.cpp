@@ -70,6 +70,17 @@ void AddBotSummary(nlohmann::json& s, const game::BotSummary& b, const std::stri
         enemyStrikes[kind] = count;
     s["enemy_strikes"] = enemyStrikes;
     s["arrows"] = {{"shot", b.arrowsShot}, {"hit", b.arrowsHit}};
+    if (b.campaign)
+        s["campaign"] = {{"levels_won", b.levelsWon},
+                         {"levels_lost", b.levelsLost},
+                         {"coins_earned", b.coinsEarned},
+                         {"coins_spent", b.coinsSpent},
+                         {"gems", b.gems},
+                         {"gems_earned", b.gemsEarned},
+                         {"gems_spent", b.gemsSpent},
+                         {"upgrades_bought", b.upgradesBought},
+                         {"rewards_claimed", b.rewardsClaimed},
+                         {"lives_left", b.livesLeft}};
 }
 
 // Where the hero ended and the coin balance, read after the last frame (the bot's own view is a

@@ -1,5 +1,6 @@
 #include "game/bot/BotPilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,6 +15,8 @@
 #include "game/anim/AnimSetPlayer.h"
 #include "game/player/HeroButtons.h"
 #include "game/progress/CoinManager.h"
+#include "game/progress/GemManager.h"
+#include "game/progress/InitScript.h"
 #include "game/progress/SavedProgress.h"
 #include "game/ui/Transition.h"
 
@@ -139,6 +142,15 @@ void BotPilot::OnPollInput() {
         }
     }
 
+    if (m_Frame == 1 && !Player::Instance()) {
+        m_Campaign = true;  // the run starts in the menus: play the whole way
+        m_Summary.campaign = true;
+    }
+    if (m_Campaign && CampaignStep(rt)) {
+        Apply();
+        return;
+    }
+
     if (m_Mode == Mode::Finished && m_Summary.outcome == "won") {
         FinishWonLevel(rt);  // the hero may be gone with its scene by now
         Apply();
@@ -180,7 +192,7 @@ void BotPilot::OnPollInput() {
         m_Summary.zonesCleared = m_Navigator.ZonesCleared();
     }
     if (m_Mode == Mode::Finished) {
-        if (m_FinishFrames > 0 && --m_FinishFrames == 0)
+        if (!m_Campaign && m_FinishFrames > 0 && --m_FinishFrames == 0)
             rt.RequestQuit(0);
         Apply();
         return;
@@ -368,7 +380,83 @@ int BotPilot::NextComboInput(const Player& player) {
     return kComboInputs[m_CurrentCombo][n] == 'X' ? HeroButtons::AttackX : HeroButtons::AttackO;
 }
 
+// ---- the campaign: menus between levels ----
+
+void BotPilot::CountBalances() {
+    if (CoinManager* coins = CoinManager::Instance()) {
+        const int now = coins->Coins();
+        if (m_LastCoins >= 0) {
+            if (now > m_LastCoins)
+                m_Summary.coinsEarned += now - m_LastCoins;
+            else
+                m_Summary.coinsSpent += m_LastCoins - now;
+        }
+        m_LastCoins = now;
+    }
+    if (GemManager* gems = GemManager::Instance()) {
+        const int now = gems->Gems();
+        if (m_LastGems >= 0) {
+            if (now > m_LastGems)
+                m_Summary.gemsEarned += now - m_LastGems;
+            else
+                m_Summary.gemsSpent += m_LastGems - now;
+        }
+        m_LastGems = now;
+        m_Summary.gems = now;
+    }
+}
+
+void BotPilot::BackInMenu(bool won) {
+    if (won)
+        m_Summary.levelsWon.push_back(m_Menu.LastLevelStarted());
+    else
+        ++m_Summary.levelsLost;
+    const BotSummary kept = m_Summary;
+    Rearm();
+    m_Summary = kept;
+    m_Summary.outcome = BotSummary{}.outcome;
+    m_Menu.NewVisit();
+    m_InLevel = false;
+}
+
+bool BotPilot::CampaignStep(ry::Runtime& rt) {
+    CountBalances();
+    m_Summary.upgradesBought = m_Menu.UpgradesBought();
+    m_Summary.rewardsClaimed = m_Menu.RewardsClaimed();
+    m_Summary.livesLeft = InitScript::GetLife();
+    const bool heroHere = Player::Instance() != nullptr;
+    if (m_InLevel) {
+        if (heroHere)
+            return false;  // the fight plays the level
+        // The level's scene is gone: back in the menus after a win or a death.
+        BackInMenu(m_Summary.outcome == "won");
+    }
+    if (heroHere) {
+        // A level has come in: the fight starts afresh there (its zones, its enemies).
+        const BotSummary kept = m_Summary;
+        Rearm();
+        m_Summary = kept;
+        m_Summary.outcome = BotSummary{}.outcome;
+        m_Frame = 1;
+        m_InLevel = true;
+        return false;
+    }
+    std::fill(std::begin(m_Keys), std::end(m_Keys), false);
+    m_StickX = m_StickY = 0.0f;
+    m_Menu.Poll(rt);
+    if (m_Menu.CampaignOver() && m_Mode != Mode::Finished) {
+        m_Summary.outcome = m_Summary.levelsWon.empty() ? "campaign_over" : "won";
+        m_Mode = Mode::Finished;
+        m_FinishFrames = kFinishFrames;
+    }
+    if (m_Mode == Mode::Finished && m_FinishFrames > 0 && --m_FinishFrames == 0)
+        rt.RequestQuit(0);
+    return true;
+}
+
 void BotPilot::FinishWonLevel(ry::Runtime& rt) {
+    if (m_Campaign)
+        return;  // the campaign goes on in the menu
     if (m_FinishFrames > 0) {
         if (--m_FinishFrames == 0)
             rt.RequestQuit(0);

@@ -25,6 +25,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
 #include "game/bot/BotFighter.h"
+#include "game/bot/BotMenuPilot.h"
 #include "game/bot/BotNavigator.h"
 #include "game/bot/BotSummary.h"
 #include "game/player/Player.h"
@@ -65,6 +66,11 @@ private:
     void Apply();
     // After a won level: ends the run at the fade to a missing menu scene, or once the menu is in.
     void FinishWonLevel(ry::Runtime& rt);
+    // A run that starts outside a level plays the whole way: menus by the menu pilot, levels by
+    // the fight. True when this frame belongs to the menus.
+    bool CampaignStep(ry::Runtime& rt);
+    void BackInMenu(bool won);
+    void CountBalances();
 
     // Wanted input this frame.
     bool m_Keys[7] = {};  // W S A D J K space
@@ -96,6 +102,12 @@ private:
     bool m_SceneChanged = false;  // the fade after a won level has brought the next scene in
 
     BotFighter m_Fighter;  // out of the way of whirls, arrows and strikes; the fight's tally
+    BotMenuPilot m_Menu;
+    bool m_Campaign = false;  // the run started in a scene without the hero
+    bool m_InLevel = false;   // the campaign is in a level
+    int m_LastCoins = -1;     // balances at the last look (earned and spent follow them)
+    int m_LastGems = -1;
+
     BotSummary m_Summary;
 };
 

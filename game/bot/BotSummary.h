@@ -26,6 +26,19 @@ struct BotSummary {
     std::vector<std::pair<std::string, int>> enemyStrikes;  // per enemy type, strikes begun
     int arrowsShot = 0;                                     // arrows loosed by bowmen
     int arrowsHit = 0;                                      // arrows that hit the hero
+
+    // A campaign (a run that starts in the menus and plays level after level).
+    bool campaign = false;
+    std::vector<int> levelsWon;  // level numbers of world 1, in the order they were won
+    int levelsLost = 0;          // level runs that ended with the hero's death
+    int coinsEarned = 0;
+    int coinsSpent = 0;
+    int gems = 0;
+    int gemsEarned = 0;
+    int gemsSpent = 0;
+    int upgradesBought = 0;
+    int rewardsClaimed = 0;
+    int livesLeft = 0;
 };
 
 }  // namespace game

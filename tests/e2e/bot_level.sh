@@ -30,7 +30,9 @@ if s.get("kills", 0) < 4:
     fail("only %d kills" % s.get("kills", 0))
 if s.get("log_errors", 1) != 0:
     fail("%d errors logged" % s.get("log_errors"))
-if not s.get("hero") or s["hero"]["health"] <= 0:
+# the run ends in the menu the won level fades to (the hero went with its level), or, without
+# a menu to go to, in the level with the hero alive
+if s.get("scene") != "MainMenu" and (not s.get("hero") or s["hero"]["health"] <= 0):
     fail("the hero is not alive at the end")
 PY
   grep -q "Unlock new level" "$work/log$seed" || fail "seed $seed: the first win did not unlock the next level"

@@ -232,7 +232,7 @@ TEST(FrontEndViewer, StartingAChapterFromTheViewer) {
         int frames;         // after the click
     };
     const Case cases[] = {
-        {"8", "cannot load scene 'MainMenu'", 78},  // 0.3 s, "恭喜你通关了", 1 s more
+        {"8", "MainMenu", 78},  // 0.3 s, "恭喜你通关了", 1 s more
         {"9", nullptr, 0},
         {"0", nullptr, 0},
     };
@@ -256,7 +256,7 @@ TEST(FrontEndViewer, StartingAChapterFromTheViewer) {
         if (c.loads) {
             EXPECT_TRUE(log.Contains("恭喜你通关了"));
             int frames = 18;
-            while (!log.Contains(c.loads) && frames < 200) {
+            while (local.ActiveScene().Name() != c.loads && frames < 200) {
                 local.Step(kFrame);
                 ++frames;
             }
