@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputLog.h"
@@ -40,6 +42,66 @@ int Fail(const std::string& reason) {
     std::cerr << "ryvane: " << reason << "\n";
     return 2;
 }
+
+// The console log holds its lines while the program starts, so that a failure is printed once: the
+// reason goes to stderr, and the log lines that said the same are not echoed (the log file has
+// them all).
+class StartupLog {
+public:
+    ~StartupLog() { Release(""); }
+    void Release(const std::string& failure) {
+        if (!m_capture)
+            return;
+        const std::vector<ry::LogCapture::Line> lines = m_capture->Lines();
+        m_capture.reset();
+        for (const ry::LogCapture::Line& line : lines)
+            if (failure.empty() || line.level != ry::LogLevel::Error ||
+                failure.find(Message(line.text)) == std::string::npos)
+                ry::Log::Echo(line.level, line.text);
+    }
+
+private:
+    // A line without its subsystem ("CONTENT: "), as a failure reason quotes it.
+    static std::string Message(const std::string& line) {
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos || colon == 0)
+            return line;
+        for (size_t i = 0; i < colon; ++i)
+            if (line[i] < 'A' || line[i] > 'Z')
+                return line;
+        return line.substr(colon + 2);
+    }
+
+    std::unique_ptr<ry::LogCapture> m_capture = std::make_unique<ry::LogCapture>(true);
+};
+
+// A profile of its own for a run that must not touch the player's saves (--bot, --record and
+// --replay without --profile): made empty in the temporary folder, removed at the end, so such a
+// run starts from the same saved state on any machine.
+class ThrowawayProfile {
+public:
+    bool Make(std::string& error) {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        std::string pattern = ((ec ? std::filesystem::path("/tmp") : base) / "ryvane-profile-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a throwaway profile in " + pattern + " (give one with --profile DIR)";
+            return false;
+        }
+        m_path = pattern;
+        return true;
+    }
+    ~ThrowawayProfile() {
+        if (m_path.empty())
+            return;
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 // What the --bot pilot saw: how the run ended, kills, coins, the hero, ground walked, strikes.
 void AddBotSummary(nlohmann::json& s, const game::BotSummary& b, const std::string& outcome) {
@@ -216,19 +278,23 @@ bool StepSession(void* context) {
     // A replay ends with its recording, and steps each frame with the recorded frame time.
     if (replaying && input.IsScriptFinished())
         return false;
+    // A run that is told how many frames to play, or that the bot plays, steps fixed 1/60 s frames
+    // in a window too: what it shows after N frames is the same on a busy machine as on an idle one.
+    // With a frame count it runs as fast as the machine draws; otherwise, without vsync (which the
+    // settings may switch), the loop paces itself at about 60 frames a second so that a person can
+    // watch.
+    const bool fixedStep = options.headless || options.frames > 0 || options.bot;
     const auto frameBudget = std::chrono::microseconds(16667);
+    const auto start = std::chrono::steady_clock::now();
     float dt = kHeadlessFrameTime;
-    if (replaying) {
+    if (replaying)
         dt = input.NextFrameTime(kHeadlessFrameTime);
-    } else if (!options.headless) {
-        const auto now = std::chrono::steady_clock::now();
-        dt = std::chrono::duration<float>(now - s.last).count();
-        s.last = now;
-    }
+    else if (!fixedStep)
+        dt = std::chrono::duration<float>(start - s.last).count();
+    s.last = start;
     rt.Step(dt);
-    // Without vsync (which the settings may switch) the loop paces itself at about 60 frames a second.
-    if (s.window && !s.window->HasVsync()) {
-        const auto spent = std::chrono::steady_clock::now() - s.last;
+    if (s.window && !s.window->HasVsync() && options.frames == 0) {
+        const auto spent = std::chrono::steady_clock::now() - start;
         if (spent < frameBudget)
             std::this_thread::sleep_for(frameBudget - spent);
     }
@@ -265,8 +331,15 @@ void FinishSession(void* context) {
 }  // namespace
 
 int RunProgram(const ProgramOptions& options) {
+    StartupLog startupLog;
+    // A refusal before the first frame: the store closes and the reason is printed once.
+    auto refuse = [&startupLog](const std::string& reason) {
+        ry::Prefs::Close();
+        startupLog.Release(reason);
+        return Fail(reason);
+    };
     if (!options.logFile.empty() && !ry::Log::SetFile(options.logFile))
-        return Fail("cannot write the log file '" + options.logFile + "'");
+        return refuse("cannot write the log file '" + options.logFile + "'");
     if (!options.content.empty())
         ry::Resources::SetContentRoot(options.content);
     ry::RegisterEngineComponents();
@@ -275,10 +348,22 @@ int RunProgram(const ProgramOptions& options) {
 
     // Saved progress: the chosen profile, else the default one. A profile that cannot be used
     // leaves the game playing with an in-memory store (the reason is logged).
-    const std::string profile = options.profile.empty() ? ry::Prefs::DefaultDirectory() : options.profile;
+    static ThrowawayProfile throwaway;  // removed when the program ends (in the browser the frames outlive this call)
+    const bool scripted = options.bot || !options.replay.empty() || !options.record.empty();
+    if (options.profile.empty() && scripted) {
+        std::string error;
+        if (!throwaway.Make(error))
+            return refuse(error);
+        ry::Log::Info(
+            "PREFS: a throwaway profile for this run (--bot, --record and --replay leave the saved "
+            "progress alone unless --profile is given)");
+    }
+    const std::string profile = !options.profile.empty() ? options.profile
+                                : scripted               ? throwaway.Path()
+                                                         : ry::Prefs::DefaultDirectory();
     if (!profile.empty() && !ry::Prefs::Open(profile) && ry::Prefs::ProfileInUse())
-        return Fail("the profile '" + profile +
-                    "' is in use by another copy of Ryvane (close it first, or choose another --profile)");
+        return refuse("the profile '" + profile +
+                      "' is in use by another copy of Ryvane (close it first, or choose another --profile)");
 
     // A replay starts where its recording started: the same scene and seed unless told otherwise.
     ry::InputScript replay;
@@ -286,7 +371,7 @@ int RunProgram(const ProgramOptions& options) {
     if (!options.replay.empty()) {
         std::string error;
         if (!ry::InputLog::ReadRecording(options.replay, replay, error))
-            return Fail("cannot replay: " + error);
+            return refuse("cannot replay: " + error);
         if (sceneName.empty())
             sceneName = replay.MetaValue("scene");
         const std::string recordedSeed = replay.MetaValue("seed");
@@ -294,16 +379,15 @@ int RunProgram(const ProgramOptions& options) {
             char* end = nullptr;
             const unsigned long long value = std::strtoull(recordedSeed.c_str(), &end, 10);
             if (!end || *end != '\0')
-                return Fail("cannot replay: the recording's seed '" + recordedSeed + "' is not a number");
+                return refuse("cannot replay: the recording's seed '" + recordedSeed + "' is not a number");
             ry::Random::Seed(value);
         }
     }
     const std::string scene = sceneName.empty() ? ry::SceneManager::NameOfBuildIndex(0) : sceneName;
     if (scene.empty())
-        return Fail("the build list content/scenes/index.json names no scene");
-    if (options.headless && !options.screenshot.empty())
-        return Fail(
-            "--screenshot needs the window: drop --headless (SDL_VIDEODRIVER=offscreen draws without a display)");
+        return refuse("the build list " + ry::Resources::PathInContent("scenes/index.json") + " names no scene");
+    if (!ry::SceneManager::SceneExists(scene))
+        return refuse(ry::SceneManager::NoSuchSceneMessage(scene));
     auto session = std::make_unique<ProgramSession>(options);
     ry::Runtime& rt = session->rt;
     ProvideClock(options, rt, replay);
@@ -316,8 +400,9 @@ int RunProgram(const ProgramOptions& options) {
         session->window = ry::Window::Open(config, error);
         if (!session->window) {
             session.reset();
-            ry::Prefs::Close();
-            return Fail("cannot open the window: " + error + " (try --headless)");
+            return refuse("cannot open the window: " + error +
+                          "; run with --headless, under xvfb-run, or with SDL_VIDEODRIVER=offscreen to draw "
+                          "without a display");
         }
         ry::Renderer::Current();
         ry::AudioSystem::Get().OpenDevice();
@@ -333,6 +418,7 @@ int RunProgram(const ProgramOptions& options) {
             game::Game::InstallBot(rt);
         ready = true;
     }
+    startupLog.Release(session->failure);
     if (!ready) {
         FinishSession(session.release());
         return g_finishedExitCode;

@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev
+  libsdl2-dev libsdl2-mixer-dev libasound2-dev libepoxy-dev libglm-dev libbullet-dev
   nlohmann-json3-dev libsqlite3-dev libtweeny-dev libstb-dev libspdlog-dev libcli11-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri python3
   libgtest-dev libgmock-dev libbenchmark-dev clang-format git sqlite3

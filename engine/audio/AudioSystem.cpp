@@ -10,6 +10,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LibraryLogs.h"
 #include "engine/core/Log.h"
 
 namespace ry {
@@ -52,6 +53,7 @@ AudioSystem& AudioSystem::Get() {
 
 namespace {
 bool TryOpenMixer(std::string& reason) {
+    RouteLibraryLogs();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
         return false;

@@ -1,4 +1,6 @@
 // The build list (content/scenes/index.json) and SceneManager's requests.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -101,6 +103,35 @@ bool SceneManager::SceneExists(const std::string& name) {
     if (BuildIndexOf(name) >= 0)
         return true;
     return RegularFile::Exists(Resources::PathInContent("scenes/" + name + ".json"));
+}
+
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::string> names;
+    for (const std::string& s : List().scenes)
+        if (SceneExists(s))
+            names.push_back(s);
+    std::vector<std::string> others;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Resources::PathInContent("scenes"), ec)) {
+        if (entry.path().extension() != ".json" || !entry.is_regular_file(ec))
+            continue;
+        const std::string name = entry.path().stem().string();
+        if (name != "index" && PlainName(name) && std::find(names.begin(), names.end(), name) == names.end())
+            others.push_back(name);
+    }
+    std::sort(others.begin(), others.end());
+    names.insert(names.end(), others.begin(), others.end());
+    return names;
+}
+
+std::string SceneManager::NoSuchSceneMessage(const std::string& name) {
+    std::string list;
+    for (const std::string& s : SceneNames())
+        list += (list.empty() ? "" : ", ") + s;
+    const std::string what = name.empty() ? "a scene needs a name" : "there is no scene '" + name + "'";
+    if (list.empty())
+        return what + " (and " + Resources::PathInContent("scenes") + " holds none)";
+    return what + " (the scenes are: " + list + ")";
 }
 
 void SceneManager::ReloadBuildList() {

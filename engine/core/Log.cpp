@@ -28,21 +28,40 @@ LogState& State() {
     return state;
 }
 
+spdlog::level::level_enum SpdLevel(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Error:
+            break;
+    }
+    return spdlog::level::err;
+}
+
 void Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     if (level == LogLevel::Error)
         ++s.errors;
     for (LogCapture* c : s.captures)
         c->Append(level, message);
-    const auto spdLevel = level == LogLevel::Error ? spdlog::level::err : spdlog::level::info;
-    if (s.consoleEnabled)
-        s.console->log(spdLevel, "{}", message);
+    if (s.consoleEnabled && level != LogLevel::Debug)
+        s.console->log(SpdLevel(level), "{}", message);
     if (s.file)
-        s.file->log(spdLevel, "{}", message);
+        s.file->log(SpdLevel(level), "{}", message);
 }
 
 }  // namespace
 
+void Log::Debug(std::string_view message) {
+    Write(LogLevel::Debug, message);
+}
+void Log::Echo(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    if (s.consoleEnabled && level != LogLevel::Debug)
+        s.console->log(SpdLevel(level), "{}", message);
+}
 void Log::Info(std::string_view message) {
     Write(LogLevel::Info, message);
 }
@@ -57,6 +76,7 @@ bool Log::SetFile(const std::string& path) {
             spdlog::drop("ryvane-file");
         s.file = spdlog::basic_logger_mt("ryvane-file", path);
         s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        s.file->set_level(spdlog::level::debug);
         s.file->flush_on(spdlog::level::err);
         return true;
     } catch (const spdlog::spdlog_ex& e) {

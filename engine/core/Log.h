@@ -9,12 +9,16 @@
 
 namespace ry {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Debug, Info, Error };
 
 class Log {
 public:
+    // Debug lines (what libraries say about the machine) go to the log file and captures only.
+    static void Debug(std::string_view message);
     static void Info(std::string_view message);
     static void Error(std::string_view message);
+    // Writes a line to the console only: for a line that a capture held back and the file already has.
+    static void Echo(LogLevel level, std::string_view message);
 
     // Sends the log to a file as well as the console (the file is created or appended to).
     static bool SetFile(const std::string& path);

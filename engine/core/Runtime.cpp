@@ -704,7 +704,7 @@ void Runtime::UnloadSceneObjects() {
 
 bool Runtime::LoadSceneNow(const std::string& name, std::string& error) {
     if (!SceneManager::SceneExists(name)) {
-        error = "unknown scene '" + name + "'";
+        error = SceneManager::NoSuchSceneMessage(name);
         m_lastSceneError = error;
         return false;
     }

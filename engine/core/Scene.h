@@ -28,6 +28,11 @@ public:
     static int BuildIndexOf(const std::string& name);  // -1 when not in the build list
     static std::string NameOfBuildIndex(int index);    // "" when out of range
     static bool SceneExists(const std::string& name);  // in the build list or as a file
+    // Every scene that can be loaded: the build list's scenes in order, then the other scene files
+    // of content/scenes/ by name (for messages that name what exists).
+    static std::vector<std::string> SceneNames();
+    // "there is no scene 'X' (the scenes are: A, B)": what a load of an unknown name reports.
+    static std::string NoSuchSceneMessage(const std::string& name);
     // Reloads the build list (tests point the content root elsewhere).
     static void ReloadBuildList();
 };

@@ -125,8 +125,17 @@ bool InputSystem::SdlVideoUp() const {
 }
 
 void InputSystem::PumpSdl() {
-    if (!m_sdl)
+    if (!m_sdl) {
         m_sdl.reset(new SdlState());
+        // A window opened before this input system: its size is known from the first frame on, so
+        // the UI and the on-screen controls are laid out for it before anything is drawn.
+        if (SDL_Window* window = SDL_GL_GetCurrentWindow(); window && !m_replay) {
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window, &width, &height);
+            if (width > 0 && height > 0)
+                SetScreenSize(static_cast<float>(width), static_cast<float>(height), m_dpi);
+        }
+    }
     SdlState& s = *m_sdl;
     if (!s.triedGamepads) {
         s.triedGamepads = true;

@@ -35,20 +35,26 @@ float TouchControls::MinRadiusPixels() const {
     return kMinTargetMillimetres * 0.5f * m_dpi / 25.4f;
 }
 
+TouchControls::PixelCircle TouchControls::Place(const Circle& c, bool left) const {
+    const float unit = ShortSide();
+    const float radius = std::max(c.radius * unit, MinRadiusPixels());
+    const float fromSide = c.inset.x * unit + radius;
+    const float fromBottom = c.inset.y * unit + radius;
+    return {{left ? fromSide : m_width - fromSide, m_height - fromBottom}, radius};
+}
+
 TouchControls::PixelCircle TouchControls::StickPixels() const {
-    const Circle& c = m_layout.stick;
-    return {{c.centre.x * m_width, c.centre.y * m_height}, std::max(c.radius * m_height, MinRadiusPixels())};
+    return Place(m_layout.stick, true);
 }
 
 TouchControls::PixelCircle TouchControls::KnobPixels() const {
     const PixelCircle base = StickPixels();
-    const float knobRadius = std::max(m_layout.knobRadius * m_height, MinRadiusPixels() * 0.5f);
+    const float knobRadius = std::max(m_layout.knobRadius * ShortSide(), MinRadiusPixels() * 0.5f);
     return {base.centre + m_knob * base.radius, knobRadius};
 }
 
 TouchControls::PixelCircle TouchControls::ButtonPixels(TouchButton button) const {
-    const Circle& c = m_layout.buttons[static_cast<int>(button)];
-    return {{c.centre.x * m_width, c.centre.y * m_height}, std::max(c.radius * m_height, MinRadiusPixels())};
+    return Place(m_layout.buttons[static_cast<int>(button)], false);
 }
 
 void TouchControls::SetEnabled(bool enabled) {

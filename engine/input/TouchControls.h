@@ -7,14 +7,17 @@
 // The buttons press the keys the game's ButtonMap gives them; the stick drives the axes
 // Horizontal / Vertical plus the direction keys W, A, S, D of its heading (the keys of the axes).
 //
-// Layout: normalised screen coordinates. A centre is a fraction of the screen width (x) and
-// height (y), origin top left; a radius is a fraction of the screen height, so circles stay round
-// on any aspect. The default layout is sized for a phone held landscape with a 68.6 mm tall screen
-// (1080 px at 400 dpi): there every target is at least 10 mm across (the buttons 11.7 mm, the
-// stick 20.6 mm). When the window code knows the real DPI it passes it to SetScreen, and any
-// target that would come out smaller than 10 mm is grown to 10 mm.
+// Layout: each control keeps to its corner of the screen (the stick bottom left, the buttons bottom
+// right), placed by its inset from that corner's two edges and sized by its radius, all fractions of
+// the screen's shorter side. So the controls keep their size and their place under the thumbs on a
+// landscape and a portrait screen alike, always whole and apart, with a safe margin to the edges.
+// The default layout is sized for a phone whose shorter side is 68.6 mm (1080 px at 400 dpi):
+// there every target is at least 10 mm across (the buttons 11.7 mm, the stick 20.6 mm). When the
+// window code knows the real DPI it passes it to SetScreen, and any target that would come out
+// smaller than 10 mm is grown to 10 mm (inwards from its corner).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,18 +32,19 @@ namespace ry {
 class TouchControls {
 public:
     struct Circle {
-        Vector2 centre{0.0f, 0.0f};  // fractions of screen width and height
-        float radius = 0.0f;         // fraction of screen height
+        Vector2 inset{0.0f, 0.0f};  // from the corner's side edge (x) and bottom edge (y) to the circle
+        float radius = 0.0f;        // fraction of the shorter screen side, as the inset
     };
     struct Layout {
-        Circle stick{{0.16f, 0.70f}, 0.15f};  // the stick's base; the knob travels inside it
-        float knobRadius = 0.065f;            // fraction of screen height
+        Circle stick{{0.10f, 0.10f}, 0.15f};  // bottom left; the knob travels inside it
+        float knobRadius = 0.065f;            // fraction of the shorter screen side
         float stickReach = 1.6f;              // a finger down within this many base radii takes the stick
         float buttonHitSlop = 1.2f;           // buttons take fingers this many radii out (nearest wins)
         Circle buttons[kTouchButtonCount] = {
-            {{0.76f, 0.80f}, 0.085f},  // X
-            {{0.88f, 0.63f}, 0.085f},  // O
-            {{0.91f, 0.88f}, 0.085f},  // roll
+            // bottom right
+            {{0.33f, 0.06f}, 0.085f},  // X
+            {{0.10f, 0.30f}, 0.085f},  // O
+            {{0.05f, 0.05f}, 0.085f},  // roll
         };
     };
     struct PixelCircle {
@@ -99,6 +103,9 @@ private:
     static constexpr int kMaxFingers = 10;
 
     float MinRadiusPixels() const;
+    float ShortSide() const { return std::min(m_width, m_height); }
+    // A circle of the layout in pixels, from the bottom-left (left) or bottom-right corner.
+    PixelCircle Place(const Circle& c, bool left) const;
     int ButtonAt(Vector2 point) const;
     int FindFinger(int64_t id) const;
     int AddFinger(int64_t id, Role role);

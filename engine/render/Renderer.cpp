@@ -54,13 +54,15 @@ void Renderer::SetOverlay(int layer, const UiDrawList* list) {
 const OverlayBuilder& Renderer::BuildOverlay() {
     m_overlay.Clear();
     Runtime& rt = Runtime::Current();
+    if (const UiSystem* ui = rt.FindSubsystem<UiSystem>())
+        m_overlay.Add(ui->DrawList());
+    // The on-screen controls go over the UI: the HUD's full-screen effects (the blood of a hit)
+    // never hide what the thumbs are pressing.
     if (const InputSystem* input = rt.FindSubsystem<InputSystem>()) {
         if (!m_touch)
             m_touch = std::make_unique<TouchControlsOverlay>();
         m_overlay.Add(m_touch->Build(input->Controls()));
     }
-    if (const UiSystem* ui = rt.FindSubsystem<UiSystem>())
-        m_overlay.Add(ui->DrawList());
     for (const UiDrawList* list : m_overlays)
         if (list)
             m_overlay.Add(*list);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/LibraryLogs.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/GlApi.h"
@@ -22,7 +23,7 @@ Window* g_current = nullptr;
 SDL_Window* g_keptWindow = nullptr;
 SDL_GLContext g_keptContext = nullptr;
 
-bool EnvSet(const char* name) {
+[[maybe_unused]] bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
@@ -107,11 +108,16 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
         return nullptr;
     }
     // With no display to talk to, SDL would try x11, wayland and KMSDRM in turn (and say so) before
-    // failing; the offscreen driver draws through EGL with no display at all.
+    // failing. Drawing without a display (SDL's offscreen driver, through EGL) is a choice the caller
+    // makes with SDL_VIDEODRIVER=offscreen, never a silent fallback: a player would wait for a window
+    // that never shows.
     // In the browser the page's canvas is the display, whatever the environment says.
     if (!kGlesContext && !SDL_WasInit(SDL_INIT_VIDEO) && !EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") &&
-        !EnvSet("WAYLAND_DISPLAY"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        !EnvSet("WAYLAND_DISPLAY")) {
+        error = "there is no display to open it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
+    RouteLibraryLogs();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
@@ -140,6 +146,10 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     }
     w->RefreshSize();
     g_current = w.get();
+    // The input layer (and through it the UI and the on-screen controls) knows the window's size
+    // before the first frame, so the HUD is laid out at its final scale from the first picture.
+    // (An input system made later reads the size from SDL on its first poll.)
+    w->ConnectInput();
     const char* rendererText = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info("RENDER: window " + std::to_string(w->m_width) + " x " + std::to_string(w->m_height) + " (drawable " +
               std::to_string(w->m_drawableWidth) + " x " + std::to_string(w->m_drawableHeight) + "), OpenGL " +

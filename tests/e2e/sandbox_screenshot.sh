@@ -6,15 +6,18 @@
 #   $1: the program, $2: the source directory
 set -u
 bin="$1"
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "SKIP: xvfb-run is not installed (apt-get install xvfb xauth); no screenshot check"
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb is not installed (apt-get install xvfb); no screenshot check"
   exit 0
 fi
+source "$2/tests/e2e/lib/own_display.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --scene Sandbox --bot --frames 900 --seed 7 \
+# The bot's run steps fixed 1/60 s frames in the window too, so the picture after 900 frames does not
+# depend on how busy the machine is.
+on_own_display 1280x720 "$bin" --scene Sandbox --bot --frames 900 --seed 7 \
   --screenshot "$work/shot.png" --summary "$work/summary.json" --profile "$work/profile" >"$work/log" 2>&1 \
   || fail "the Sandbox run failed: $(tail -n 5 "$work/log")"
 [ -s "$work/shot.png" ] || fail "no screenshot written"

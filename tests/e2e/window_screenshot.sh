@@ -59,10 +59,11 @@ run() {
   check "$work/$label.png"
 }
 
-if command -v xvfb-run >/dev/null 2>&1; then
-  run xvfb xvfb-run -a -s "-screen 0 1280x720x24"
+if command -v Xvfb >/dev/null 2>&1; then
+  source "$src/tests/e2e/lib/own_display.sh"
+  run xvfb on_own_display 1280x720
 else
-  echo "SKIP: xvfb-run is not installed; the virtual-display run is skipped"
+  echo "SKIP: Xvfb is not installed; the virtual-display run is skipped"
 fi
 run offscreen env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen
 echo "ok"

@@ -224,7 +224,10 @@ TEST_F(ContentLoaderTest, UnknownSceneAndMissingResourceAreReported) {
     LogCapture log;
     std::string error;
     EXPECT_FALSE(rt.LoadSceneNow("NoSuchScene", error));
-    EXPECT_NE(std::string::npos, error.find("unknown scene 'NoSuchScene'"));
+    EXPECT_NE(std::string::npos, error.find("there is no scene 'NoSuchScene' (the scenes are: ")) << error;
+    for (const std::string& name : SceneManager::SceneNames())  // the message lists what exists
+        EXPECT_NE(std::string::npos, error.find(name)) << error;
+    EXPECT_FALSE(SceneManager::SceneNames().empty());
     EXPECT_EQ(nullptr, Resources::Load("Prefabs/Missing"));
     EXPECT_EQ(nullptr, Resources::Load("Prefabs/Missing"));
     EXPECT_EQ(1, log.Count("Prefabs/Missing"));  // logged once per path

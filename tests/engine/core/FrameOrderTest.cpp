@@ -3,6 +3,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "support/CaseName.h"
 #include "support/Recorder.h"
 
 using namespace ry;
@@ -108,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, PhysicsSteps,
                                            StepCase{0.02f, 1.0f, 10, 9},
                                            StepCase{1.0f / 60.0f, 0.5f, 60, 25},  // slow motion
                                            StepCase{1.0f / 60.0f, 0.0f, 60, 0},   // frozen
-                                           StepCase{0.25f, 0.25f, 8, 22}));
+                                           StepCase{0.25f, 0.25f, 8, 22}),
+                         [](const auto& info) {
+                             return "Frame" + testcase::Number(info.param.frameTime) + "sScale" +
+                                    testcase::Number(info.param.timeScale);
+                         });
 
 TEST(FrameOrder, EndOfFrameRoutinesResumeAfterTheAfterUpdateHooks) {
     Events().clear();

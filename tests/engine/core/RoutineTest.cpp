@@ -4,6 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "support/CaseName.h"
 
 using namespace ry;
 
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Seconds, WaitSecondsCases,
                          ::testing::Values(WaitCase{0.0f, 1},                       // zero lasts until the next frame
                                            WaitCase{-1.0f, 1},                      // so does a negative wait
                                            WaitCase{0.01f, 1}, WaitCase{0.5f, 30},  // 30 frames of 1/60 s
-                                           WaitCase{1.0f, 60}));
+                                           WaitCase{1.0f, 60}),
+                         [](const auto& info) { return "Wait" + testcase::Number(info.param.seconds) + "s"; });
 
 TEST(Routines, ZeroWaitStartedDuringAFrameLastsUntilTheNextFrame) {
     Runtime rt;

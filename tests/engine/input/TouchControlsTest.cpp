@@ -1,6 +1,7 @@
 // On-screen controls: layout sizes, the stick and its dead zone, fingers tracked by id.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -89,24 +90,37 @@ TEST(TouchControlsLayout, SmallScreensGrowTargetsToTenMillimetres) {
     EXPECT_GE(c.TargetMillimetres(c.StickPixels(), 400.0f), 10.0f - 1e-3f);
 }
 
-TEST(TouchControlsLayout, TargetsStayOnScreenAndApartOnCommonAspects) {
-    const float widths[] = {1440.0f, 1920.0f, 2520.0f};  // 4:3, 16:9, 21:9 at 1080 px tall
-    for (float w : widths) {
-        SCOPED_TRACE(testing::Message() << "width " << w);
+TEST(TouchControlsLayout, TargetsStayWholeOnScreenAndApartOnEveryShape) {
+    struct Screen {
+        float width, height, dpi;
+    };
+    // Phones at 400 dpi: 4:3, 16:9, 21:9 landscape, 9:19.5 portrait and its landscape turn; desktop
+    // windows at 96 dpi: a 1440p monitor and a 720p window.
+    const Screen screens[] = {{1440, 1080, 400}, {1920, 1080, 400}, {2520, 1080, 400}, {1080, 2340, 400},
+                              {2340, 1080, 400}, {2560, 1440, 96},  {1280, 720, 96}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
         TouchControls c;
-        c.SetScreen(w, kHeight, 400.0f);
+        c.SetScreen(screen.width, screen.height, screen.dpi);
         std::vector<TouchControls::PixelCircle> targets = {c.StickPixels()};
         for (int b = 0; b < kTouchButtonCount; ++b)
             targets.push_back(c.ButtonPixels(static_cast<TouchButton>(b)));
+        // A safe margin to every edge: 4 % of the shorter side (rounded screen corners, notches).
+        const float margin = 0.04f * std::min(screen.width, screen.height);
         for (size_t i = 0; i < targets.size(); ++i) {
             const auto& t = targets[i];
-            EXPECT_GE(t.centre.x - t.radius, 0.0f) << i;
-            EXPECT_LE(t.centre.x + t.radius, w) << i;
-            EXPECT_GE(t.centre.y - t.radius, 0.0f) << i;
-            EXPECT_LE(t.centre.y + t.radius, kHeight) << i;
+            EXPECT_GE(t.centre.x - t.radius, margin) << i;
+            EXPECT_LE(t.centre.x + t.radius, screen.width - margin) << i;
+            EXPECT_GE(t.centre.y - t.radius, margin) << i;
+            EXPECT_LE(t.centre.y + t.radius, screen.height - margin) << i;
             for (size_t j = i + 1; j < targets.size(); ++j)
-                EXPECT_GT(Gap(targets[i], targets[j]), 0.0f) << i << "/" << j;
+                EXPECT_GT(Gap(targets[i], targets[j]), margin) << i << "/" << j;
         }
+        // The same physical size on both turns of one screen.
+        TouchControls turned;
+        turned.SetScreen(screen.height, screen.width, screen.dpi);
+        EXPECT_FLOAT_EQ(turned.StickPixels().radius, c.StickPixels().radius);
+        EXPECT_FLOAT_EQ(turned.ButtonPixels(TouchButton::X).radius, c.ButtonPixels(TouchButton::X).radius);
     }
 }
 

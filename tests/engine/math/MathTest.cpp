@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Math.h"
+#include "support/CaseName.h"
 
 using namespace ry;
 
@@ -48,6 +49,7 @@ TEST(MathLookRotation, HasTheDirectionAsForwardAndWorldUpAsUp) {
 }
 
 struct AngleCase {
+    const char* name;
     Vector3 a, b;
     float degrees;
 };
@@ -59,12 +61,13 @@ TEST_P(VectorAngles, AreTheArcCosineOfTheClampedNormalisedDot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VectorAngles,
-                         ::testing::Values(AngleCase{{0, 0, 1}, {1, 0, 0}, 90.0f},
-                                           AngleCase{{0, 0, 1}, {0, 0, -5}, 180.0f},
-                                           AngleCase{{1, 1, 0}, {1, 0, 0}, 45.0f},
-                                           AngleCase{{0, 0, 0}, {1, 0, 0}, 0.0f},          // no length
-                                           AngleCase{{1e-8f, 0, 0}, {0, 1e-8f, 0}, 0.0f},  // product < 1e-15
-                                           AngleCase{{2, 0, 0}, {2, 0, 0}, 0.0f}));
+                         ::testing::Values(AngleCase{"right angle", {0, 0, 1}, {1, 0, 0}, 90.0f},
+                                           AngleCase{"opposite", {0, 0, 1}, {0, 0, -5}, 180.0f},
+                                           AngleCase{"diagonal", {1, 1, 0}, {1, 0, 0}, 45.0f},
+                                           AngleCase{"zero length", {0, 0, 0}, {1, 0, 0}, 0.0f},
+                                           AngleCase{"product below 1e-15", {1e-8f, 0, 0}, {0, 1e-8f, 0}, 0.0f},
+                                           AngleCase{"same direction", {2, 0, 0}, {2, 0, 0}, 0.0f}),
+                         [](const auto& info) { return testcase::Name(info.param.name); });
 
 TEST(MathNormalise, ShortVectorsBecomeZero) {
     ExpectNear(Math::Zero(), Math::Normalized(Vector3(1e-5f, 0, 0)));

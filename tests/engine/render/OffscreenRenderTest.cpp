@@ -17,6 +17,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextureImage.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 
 using namespace ry;
@@ -253,4 +256,36 @@ TEST_F(RenderOffscreen, TouchControlsShowInTheirCornersAndTheInputLayerLearnsThe
     input.Controls().SetEnabled(false);
     Draw();
     EXPECT_LT(inside(TouchButton::O).r, 10);  // hidden: background only
+}
+
+TEST(RenderFirstFrame, TheUiHasItsFinalScaleOnTheFirstFrameOfALargeWindow) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The program makes its input system after the window; tests and tools may make it before.
+    for (const bool inputFirst : {false, true}) {
+        SCOPED_TRACE(inputFirst ? "input system made before the window" : "input system made after the window");
+        Runtime rt;
+        if (inputFirst)
+            rt.GetSubsystem<InputSystem>();
+        RectTransform* root = RectTransform::CreateObject("HUD");
+        Canvas* canvas = root->GetGameObject().AddComponent<Canvas>();  // made for 1280 x 720
+        RectTransform* panel = RectTransform::CreateObject("Panel", root);
+        panel->SetSizeDelta({100.0f, 50.0f});
+        panel->GetGameObject().AddComponent<Image>();
+        WindowConfig config;
+        config.width = 2560;
+        config.height = 1440;
+        config.hidden = true;
+        config.vsync = false;
+        config.msaaSamples = 0;
+        std::string error;
+        std::unique_ptr<Window> window = Window::Open(config, error);
+        if (!window)
+            GTEST_SKIP() << "no OpenGL context can be made here: " << error;
+        const TouchControls& controls = rt.GetSubsystem<InputSystem>().Controls();
+        rt.Step(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(2.0f, canvas->ScaleFactor());  // twice the reference in both directions
+        EXPECT_FLOAT_EQ(200.0f, panel->ScreenRect().Width());
+        EXPECT_EQ(2560.0f, controls.ScreenWidth());
+        EXPECT_EQ(1440.0f, controls.ScreenHeight());
+    }
 }

@@ -111,7 +111,7 @@ TEST(RenderTouchControls, ShapesAreSolidInsideAndClearOutside) {
     EXPECT_NE(0u, disc.id);
 }
 
-TEST(RenderTouchControls, TheOverlayStacksControlsThenUiThenExtraLists) {
+TEST(RenderTouchControls, TheOverlayStacksUiThenControlsThenExtraLists) {
     Runtime rt;
     Renderer& renderer = rt.GetSubsystem<Renderer>();
     EXPECT_EQ(0, renderer.BuildOverlay().QuadCount());  // no input system, no UI: nothing
@@ -137,6 +137,13 @@ TEST(RenderTouchControls, TheOverlayStacksControlsThenUiThenExtraLists) {
     const OverlayBuilder& overlay = renderer.BuildOverlay();
     const int uiQuads = static_cast<int>(UiSystem::Get().DrawList().quads.size());
     EXPECT_EQ(12 + uiQuads + 1, overlay.QuadCount());
+    // The UI first (the panel, centred: its left edge at 590), then the controls over it (the HUD's
+    // full-screen blood never hides them), the extra list last, on top.
+    EXPECT_FLOAT_EQ(590.0f, overlay.Vertices()[0].position.x);
+    TouchControlsOverlay alone;
+    const std::vector<UiQuad>& controls = alone.Build(rt.GetSubsystem<InputSystem>().Controls()).quads;
+    ASSERT_FALSE(controls.empty());
+    EXPECT_FLOAT_EQ(controls[0].x0, overlay.Vertices()[static_cast<size_t>(uiQuads) * 4].position.x);
     // The last quad drawn (on top) is the extra list's.
     EXPECT_FLOAT_EQ(10.0f, overlay.Vertices()[overlay.Vertices().size() - 2].position.x);
     renderer.SetOverlay(0, nullptr);

@@ -3,6 +3,7 @@
 
 #include "engine/content/Enum.h"
 #include "engine/tween/Easing.h"
+#include "support/CaseName.h"
 
 using namespace ry;
 
@@ -45,7 +46,9 @@ TEST_P(EasingCases, CurveHasItsValueAtTheChosenProgress) {
     EXPECT_NEAR(Easing::Evaluate(c.ease, c.t), c.expected, 1e-5f) << EnumName(c.ease) << " at " << c.t;
 }
 
-INSTANTIATE_TEST_SUITE_P(TweenEasing, EasingCases, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(TweenEasing, EasingCases, ::testing::ValuesIn(kCases), [](const auto& info) {
+    return std::string(EnumName(info.param.ease)) + "At" + testcase::Number(info.param.t);
+});
 
 TEST(TweenEasing, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (const auto& member : EnumTraits<Ease>::Info().members) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/CaseName.h"
 
 using namespace ry;
 
@@ -54,12 +55,14 @@ TEST_P(TweenAtTimes, ScaleFollowsItsEaseFrameByFrame) {
     EXPECT_NEAR(o->GetTransform().LocalScale().z, expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tween, TweenAtTimes,
-                         ::testing::Values(TimedCase{Ease::Linear, 15}, TimedCase{Ease::Linear, 45},
-                                           TimedCase{Ease::OutQuad, 30}, TimedCase{Ease::InBack, 12},
-                                           TimedCase{Ease::InBack, 30}, TimedCase{Ease::InOutBounce, 15},
-                                           TimedCase{Ease::InOutBounce, 40}, TimedCase{Ease::OutBounce, 50},
-                                           TimedCase{Ease::InOutBack, 20}));
+INSTANTIATE_TEST_SUITE_P(
+    Tween, TweenAtTimes,
+    ::testing::Values(TimedCase{Ease::Linear, 15}, TimedCase{Ease::Linear, 45}, TimedCase{Ease::OutQuad, 30},
+                      TimedCase{Ease::InBack, 12}, TimedCase{Ease::InBack, 30}, TimedCase{Ease::InOutBounce, 15},
+                      TimedCase{Ease::InOutBounce, 40}, TimedCase{Ease::OutBounce, 50}, TimedCase{Ease::InOutBack, 20}),
+    [](const auto& info) {
+        return std::string(EnumName(info.param.ease)) + "After" + std::to_string(info.param.frames) + "Frames";
+    });
 
 TEST(Tween, TheCreationFrameAddsNoTimeAndTheEndValueIsExact) {
     Runtime rt;

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "support/CaseName.h"
 
 using namespace ry;
 
@@ -92,7 +93,8 @@ TEST_P(ButtonPressCases, APressClicksOnlyWhenItBeginsAndEndsOverTheButton) {
     EXPECT_EQ(f.quitClicks, 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(UiButton, ButtonPressCases, ::testing::ValuesIn(kPressCases));
+INSTANTIATE_TEST_SUITE_P(UiButton, ButtonPressCases, ::testing::ValuesIn(kPressCases),
+                         [](const auto& info) { return testcase::Name(info.param.name); });
 
 TEST(UiButton, DraggingOffAndBackStillClicksAndTintsWhileHeld) {
     ButtonFixture f;

@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
+#include "support/CaseName.h"
 
 using namespace ry;
 
@@ -90,7 +91,10 @@ TEST_P(ImageFillCases, AFilledImageDrawsItsFillAmount) {
     EXPECT_EQ(q.texture, &f.sprite->Texture());
 }
 
-INSTANTIATE_TEST_SUITE_P(UiImage, ImageFillCases, ::testing::ValuesIn(kFillCases));
+INSTANTIATE_TEST_SUITE_P(UiImage, ImageFillCases, ::testing::ValuesIn(kFillCases), [](const auto& info) {
+    return std::string(EnumName(info.param.method)) + "FromOrigin" + std::to_string(info.param.origin) + "Filled" +
+           testcase::Number(info.param.amount);
+});
 
 TEST(UiImage, FillAmountIsClampedAndAnEmptyFillDrawsNothing) {
     ImageFixture f;

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "support/CaseName.h"
 
 using namespace ry;
 
@@ -106,7 +107,8 @@ TEST_P(RectLayoutCases, AnchorsAndPivotPlaceTheRectangleUnderBothWindowSizes) {
     EXPECT_NEAR(e->RectSize().x, a.Width(), 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(UiLayout, RectLayoutCases, ::testing::ValuesIn(kLayoutCases));
+INSTANTIATE_TEST_SUITE_P(UiLayout, RectLayoutCases, ::testing::ValuesIn(kLayoutCases),
+                         [](const auto& info) { return testcase::Name(info.param.name); });
 
 TEST(UiLayout, MatchingHeightWidensTheCanvasOnAWideWindow) {
     UiFixture ui(1.0f);

@@ -18,6 +18,7 @@
 #include "game/anim/AnimStateDeath.h"
 #include "game/anim/AnimStateInjury.h"
 #include "game/anim/AnimStateKnockdown.h"
+#include "support/CaseName.h"
 
 using namespace anim_state_test;
 using game::ActionFactory;
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, InjuryPush,
                          testing::Values(PushCase{"no impulse", {0.0f, 0.0f, 0.0f}},
                                          PushCase{"a unit impulse back", {0.0f, 0.0f, -1.0f}},
                                          PushCase{"a unit impulse to the side", {1.0f, 0.0f, 0.0f}},
-                                         PushCase{"half an impulse", {0.0f, 0.0f, 0.5f}}));
+                                         PushCase{"half an impulse", {0.0f, 0.0f, 0.5f}}),
+                         [](const auto& info) { return testcase::Name(info.param.what); });
 
 TEST(Injury, TheHeroNeverTurnsAndAnEnemyTurnsTowardsANamedAttacker) {
     StateScene s;

@@ -2,6 +2,7 @@
 // the combo and sword levels, and what empties the combo progress.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                     SequenceCase{"ooxoo", {"attackO", "attackOO", "attackOOX", "attackOOXO", "attackOOXOO"}, 2},
                     SequenceCase{"xooxx", {"attackX", "attackXO", "attackXOO", "attackXOOX", "attackXOOXX"}, 3},
                     SequenceCase{"xxoxx", {"attackX", "attackXX", "attackXXO", "attackXXOX", "attackXXOXX"}, 4},
-                    SequenceCase{"oxoxo", {"attackO", "attackOX", "attackOXO", "attackOXOX", "attackOXOXO"}, 5}));
+                    SequenceCase{"oxoxo", {"attackO", "attackOX", "attackOXO", "attackOXOX", "attackOXOXO"}, 5}),
+    [](const auto& info) {
+        std::string presses = info.param.inputs;
+        for (char& c : presses)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return presses;
+    });
 
 TEST_F(PlayerCombo, ComboLevelOneStopsTheFirstComboAtItsThirdStep) {
     scene.player->comboLevels[0] = E_ComboLevel::One;
