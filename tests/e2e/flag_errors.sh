@@ -37,7 +37,7 @@ cases=(
   "content not a folder|ryvane: --content '$work/folder/not-a-recording-either' is a file, not a content folder|--content $work/folder/not-a-recording-either"
   "content without scenes|ryvane: --content '$work/folder' is not a content folder (it has no scenes/index.json)|--content $work/folder"
   "broken content, printed once|ryvane: cannot start scene 'Empty': $work/content/scenes/Empty.json: object 'Bad', field 'bogus': unknown field|--content $work/content --scene Empty"
-  "replay of a folder|ryvane: --replay '$work/folder' is a folder, not a recording|--replay $work/folder"
+  "replay of a folder|ryvane: cannot replay: cannot open input log '$work/folder': it is a folder, not a file (give the recording's file)|--replay $work/folder"
   "summary in a missing folder|ryvane: --summary '$work/nowhere/s.json': the folder '$work/nowhere' does not exist|--summary $work/nowhere/s.json"
   "summary is a folder|ryvane: --summary '$work/folder' is a folder; give the name of a file in it|--summary $work/folder"
   "log file in a missing folder|ryvane: --log-file '$work/nowhere/run.log': the folder '$work/nowhere' does not exist|--log-file $work/nowhere/run.log"
