@@ -14,8 +14,9 @@ namespace app {
 bool ParseWholeNumber(const std::string& flag, const std::string& text, uint64_t min, uint64_t max,
                       const std::string& what, uint64_t& out, std::string& error);
 
-// The flags taken together, before the run starts: the content folder, every output file (--summary, --screenshot, --log-file, --record) writable where it is asked
-// for, and flags that cannot go together. Returns "" when all is well, else the reason.
+// The flags taken together, before the run starts: the content folder, every output file (--summary, --screenshot,
+// --log-file, --record) writable where it is asked for, and flags that cannot go together. Returns "" when all is well,
+// else the reason.
 std::string CheckOptions(const ProgramOptions& options);
 
 // An output file can be written at `path`: not empty, not a folder, its folder exists and is
