@@ -21,6 +21,16 @@ scene["objects"].append({"name": "Bad", "components": [{"type": "BoxCollider", "
 json.dump(scene, open(sys.argv[1], "w"))
 PY
 
+# The scenes an unknown name lists: the build list in its order, then the other scene files by name.
+scenes=$(python3 - "$src/content/scenes" <<'PY'
+import json, os, sys
+folder = sys.argv[1]
+listed = json.load(open(os.path.join(folder, "index.json")))["scenes"]
+others = sorted(f[:-5] for f in os.listdir(folder) if f.endswith(".json") and f != "index.json" and f[:-5] not in listed)
+print(", ".join(listed + others))
+PY
+)
+
 # label | the stderr line, exactly | arguments (after --headless --profile)
 cases=(
   "frames negative|ryvane: --frames wants a whole number of frames from 1 to 2147483647, not '-1'|--frames -1"
@@ -31,8 +41,8 @@ cases=(
   "seed too large|ryvane: --seed wants a whole number from 0 to 18446744073709551615, not 18446744073709551616 (too large)|--seed 18446744073709551616"
   "width too small|ryvane: --width wants a width in whole pixels from 160 to 8192, not 5|--width 5"
   "scene missing|ryvane: --scene needs the name of a scene|--scene"
-  "unknown scene|ryvane: there is no scene 'NoSuchScene' (the scenes are: Sandbox, Empty)|--scene NoSuchScene"
-  "escaping scene name|ryvane: there is no scene '../../etc/passwd' (the scenes are: Sandbox, Empty)|--scene ../../etc/passwd"
+  "unknown scene|ryvane: there is no scene 'NoSuchScene' (the scenes are: $scenes)|--scene NoSuchScene"
+  "escaping scene name|ryvane: there is no scene '../../etc/passwd' (the scenes are: $scenes)|--scene ../../etc/passwd"
   "missing content folder|ryvane: --content '$work/nowhere': there is no such folder|--content $work/nowhere"
   "content not a folder|ryvane: --content '$work/folder/not-a-recording-either' is a file, not a content folder|--content $work/folder/not-a-recording-either"
   "content without scenes|ryvane: --content '$work/folder' is not a content folder (it has no scenes/index.json)|--content $work/folder"
