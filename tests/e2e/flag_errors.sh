@@ -9,11 +9,11 @@ src="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-mkdir -p "$work/folder" "$work/content"
+mkdir -p "$work/folder"
 printf 'ryvane-input 1\n' >"$work/folder/not-a-recording-either"
 
 # A content copy whose Empty scene has one broken component: the error must be printed once.
-cp -r "$src/content/scenes" "$work/content/scenes"
+cp -r "$src/content" "$work/content"
 python3 - "$work/content/scenes/Empty.json" <<'PY'
 import json, sys
 scene = json.load(open(sys.argv[1]))
