@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -35,8 +36,17 @@ Matrix4 Camera::ViewMatrix() const {
     return glm::mat4_cast(Math::Inverse(t.Rotation())) * glm::translate(Matrix4(1.0f), -t.Position());
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    const float base = std::clamp(fieldOfView, 1.0f, 179.0f);
+    if (!(referenceAspect > 0.0f) || !(aspect > 1e-3f) || aspect >= referenceAspect)
+        return base;
+    const float keep = std::clamp(keepWidth, 0.0f, 1.0f);
+    const float t = std::tan(base * 0.5f * Math::Deg2Rad) * std::pow(referenceAspect / aspect, keep);
+    return std::clamp(2.0f * std::atan(t) * Math::Rad2Deg, 1.0f, 179.0f);
+}
+
 Matrix4 Camera::ProjectionMatrix(float aspect) const {
-    const float fov = std::clamp(fieldOfView, 1.0f, 179.0f) * Math::Deg2Rad;
+    const float fov = VerticalFieldOfView(aspect) * Math::Deg2Rad;
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
     // Left-handed: +Z goes into the screen, which is what OpenGL's clip space expects of -Z.

@@ -10,7 +10,13 @@ namespace ry {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;  // vertical, degrees (on a screen of referenceAspect, when that is set)
+    // A screen narrower than referenceAspect (width / height; 0: off) widens the vertical view so
+    // that the picture keeps part of the reference's width: tan(v/2) = tan(fieldOfView/2) x
+    // (referenceAspect / aspect) ^ keepWidth. keepWidth 0 keeps the vertical view (a portrait phone
+    // sees a sliver), 1 keeps the whole horizontal view (and stretches the vertical one far).
+    float referenceAspect = 0.0f;
+    float keepWidth = 0.5f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -18,6 +24,8 @@ public:
     template <class F>
     void Fields(F& f) {
         f("fieldOfView", fieldOfView);
+        f("referenceAspect", referenceAspect);
+        f("keepWidth", keepWidth);
         f("nearClipPlane", nearClipPlane);
         f("farClipPlane", farClipPlane);
         f("backgroundColor", backgroundColor);
@@ -33,6 +41,8 @@ public:
     float Aspect() const { return m_aspect; }
     void SetAspect(float aspect);
 
+    // The vertical field of view, in degrees, drawn on a screen of this aspect.
+    float VerticalFieldOfView(float aspect) const;
     // World to camera space: the camera at the origin looking along +Z (scale is ignored).
     Matrix4 ViewMatrix() const;
     // Camera space to clip space (OpenGL depth range), for the given aspect.

@@ -12,11 +12,16 @@ namespace {
 constexpr int kSlices = 16;             // around the axis
 constexpr int kSphereStacks = 10;       // pole to pole
 constexpr int kMaxCapsuleRatio = 1000;  // height up to 10 diameters at 1 % steps
+constexpr int kKindCount = 7;
+constexpr float kArcInner = 0.6f;      // inner radius of an arc, a fraction of the outer
+constexpr int kArcDegreesPerStep = 6;  // an arc's outline bends every this many degrees
+constexpr int kUnitArcDegrees = 120;
 
 struct Library {
     std::vector<std::unique_ptr<Mesh>> meshes;
-    const Mesh* unit[6] = {};
+    const Mesh* unit[kKindCount] = {};
     std::map<int, const Mesh*> capsules;  // by height / diameter in hundredths
+    std::map<int, const Mesh*> arcs;      // by sweep in degrees
 };
 
 // Adds a triangle wound so that its face normal agrees with its vertex normals (all the shapes here
@@ -126,6 +131,26 @@ void BuildCylinder(Mesh& m) {
     }
 }
 
+// A trail's ribbon: pairs of outer and inner points along the sweep; flat, so both sides share the
+// +Y normal (trail materials are drawn double-sided).
+void BuildArc(Mesh& m, int degrees) {
+    const int steps = std::max(2, (degrees + kArcDegreesPerStep - 1) / kArcDegreesPerStep);
+    const float sweep = static_cast<float>(degrees) * Math::Deg2Rad;
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const float angle = sweep * (t - 0.5f);
+        const Vector3 dir(std::sin(angle), 0.0f, std::cos(angle));
+        m.AddVertex(dir * 0.5f, up, {t, 0.0f});
+        m.AddVertex(dir * (0.5f * kArcInner), up, {t, 1.0f});
+    }
+    for (int i = 0; i < steps; ++i) {
+        const uint32_t outer = static_cast<uint32_t>(2 * i);
+        AddOutward(m, outer, outer + 2, outer + 1);
+        AddOutward(m, outer + 1, outer + 2, outer + 3);
+    }
+}
+
 Library& Lib() {
     static Library lib;
     return lib;
@@ -148,15 +173,27 @@ const Mesh& Capsule(int ratioHundredths) {
     return m;
 }
 
+const Mesh& Arc(int degrees) {
+    Library& lib = Lib();
+    if (auto it = lib.arcs.find(degrees); it != lib.arcs.end())
+        return *it->second;
+    Mesh& m = NewMesh(MeshKind::Arc);
+    BuildArc(m, degrees);
+    lib.arcs.emplace(degrees, &m);
+    return m;
+}
+
 }  // namespace
 
 const Mesh& MeshLibrary::Unit(MeshKind kind) {
     Library& lib = Lib();
     const int k = static_cast<int>(kind);
-    if (k < 0 || k >= 6)
+    if (k < 0 || k >= kKindCount)
         return Unit(MeshKind::Box);
     if (kind == MeshKind::Capsule)
         return Capsule(100);
+    if (kind == MeshKind::Arc)
+        return Arc(kUnitArcDegrees);
     if (lib.unit[k])
         return *lib.unit[k];
     Mesh& m = NewMesh(kind);
@@ -177,6 +214,7 @@ const Mesh& MeshLibrary::Unit(MeshKind kind) {
             AddFace(m, {0.0f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}, {0.5f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
             break;
         case MeshKind::Capsule:
+        case MeshKind::Arc:
             break;
     }
     lib.unit[k] = &m;
@@ -184,6 +222,11 @@ const Mesh& MeshLibrary::Unit(MeshKind kind) {
 }
 
 const Mesh& MeshLibrary::ForSize(MeshKind kind, const Vector3& size, Vector3& scale) {
+    if (kind == MeshKind::Arc) {
+        const int degrees = std::clamp(static_cast<int>(std::lround(std::fabs(size.y))), 1, 360);
+        scale = Vector3(size.x, 1.0f, size.z);
+        return Arc(degrees);
+    }
     if (kind != MeshKind::Capsule) {
         scale = size;
         return Unit(kind);

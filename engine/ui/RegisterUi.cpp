@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/PortraitLayout.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace ry {
@@ -21,6 +22,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<LayoutGroup>("LayoutGroup");
     ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    ComponentRegistry::Register<PortraitLayout>("PortraitLayout");
 }
 
 }  // namespace ry

@@ -76,6 +76,43 @@ TEST(RenderCamera, FieldOfViewIsTheVerticalAngleOfThePicture) {
     }
 }
 
+TEST(RenderCamera, ScreensNarrowerThanTheReferenceWidenTheVerticalView) {
+    Runtime rt;
+    Camera* cam = MakeCamera(rt, {0, 0, 0}, {0, 0, 0});
+    cam->fieldOfView = 40.0f;
+    struct Case {
+        const char* what;
+        float referenceAspect, keepWidth, aspect, vertical;  // vertical: the expected degrees
+    };
+    const float tan20 = std::tan(20.0f * Math::Deg2Rad);
+    const float portrait = 9.0f / 19.5f, wide = 16.0f / 9.0f;
+    const Case cases[] = {
+        {"off", 0.0f, 0.5f, portrait, 40.0f},
+        {"the reference itself", wide, 0.5f, wide, 40.0f},
+        {"wider than the reference", wide, 0.5f, 21.0f / 9.0f, 40.0f},
+        {"portrait keeping half the width", wide, 0.5f, portrait,
+         2.0f * std::atan(tan20 * std::sqrt(wide / portrait)) * Math::Rad2Deg},
+        {"portrait keeping the height", wide, 0.0f, portrait, 40.0f},
+        {"portrait keeping the width", wide, 1.0f, portrait, 2.0f * std::atan(tan20 * wide / portrait) * Math::Rad2Deg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cam->referenceAspect = c.referenceAspect;
+        cam->keepWidth = c.keepWidth;
+        EXPECT_NEAR(c.vertical, cam->VerticalFieldOfView(c.aspect), 1e-3f);
+        // The projection draws what the field of view says: the top of the view at the top.
+        cam->SetAspect(c.aspect);
+        const float halfHeight = std::tan(c.vertical * 0.5f * Math::Deg2Rad) * 10.0f;
+        EXPECT_NEAR(1.0f, cam->WorldToViewportPoint({0, halfHeight, 10}).y, 1e-4f);
+    }
+    // Keeping the width, a portrait phone shows the reference's horizontal view.
+    cam->referenceAspect = wide;
+    cam->keepWidth = 1.0f;
+    cam->SetAspect(portrait);
+    const float halfWidth = tan20 * wide * 10.0f;
+    EXPECT_NEAR(1.0f, cam->WorldToViewportPoint({halfWidth, 0, 10}).x, 1e-4f);
+}
+
 TEST(RenderCamera, NearAndFarPlanesBoundTheDepthRange) {
     Runtime rt;
     Camera* cam = MakeCamera(rt, {0, 0, 0}, {0, 0, 0});

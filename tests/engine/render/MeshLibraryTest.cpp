@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/MeshLibrary.h"
 
 using namespace ry;
@@ -64,5 +66,30 @@ TEST(RenderMeshes, UnitShapesFillAUnitBox) {
         EXPECT_NEAR(1.0f, hi.x - lo.x, 1e-4f);
         EXPECT_NEAR(0.0f, hi.y + lo.y, 1e-4f);  // centred
         EXPECT_EQ(m.Id(), MeshLibrary::ById(m.Id())->Id());
+    }
+}
+
+TEST(RenderMeshes, AnArcIsARibbonAlongItsSweepFacingUp) {
+    Vector3 scale;
+    const Mesh& arc = MeshLibrary::ForSize(MeshKind::Arc, {2.4f, 150.0f, 2.4f}, scale);
+    EXPECT_EQ(Vector3(2.4f, 1.0f, 2.4f), scale);  // the sweep is the mesh's, not a scale
+    EXPECT_EQ(&arc, &MeshLibrary::ForSize(MeshKind::Arc, {1.0f, 150.2f, 1.0f}, scale));  // one per degree
+    EXPECT_NE(&arc, &MeshLibrary::ForSize(MeshKind::Arc, {1.0f, 90.0f, 1.0f}, scale));
+    ASSERT_FALSE(arc.Indices().empty());
+    for (size_t i = 0; i < arc.Indices().size(); i += 3) {
+        const Vector3 a = arc.Vertices()[arc.Indices()[i]].position;
+        const Vector3 b = arc.Vertices()[arc.Indices()[i + 1]].position;
+        const Vector3 d = arc.Vertices()[arc.Indices()[i + 2]].position;
+        ASSERT_GT(glm::dot(glm::cross(b - a, d - a), Vector3(0, 1, 0)), 0.0f) << "triangle " << i / 3;
+    }
+    const float halfSweep = 75.0f * Math::Deg2Rad;
+    for (const MeshVertex& v : arc.Vertices()) {
+        const float r = glm::length(v.position);
+        EXPECT_NEAR(0.0f, v.position.y, 1e-6f);
+        // v: 0 on the outer edge (radius 0.5), 1 on the inner (0.6 of it).
+        EXPECT_NEAR(v.uv.y < 0.5f ? 0.5f : 0.3f, r, 1e-5f);
+        // u follows the angle from -75 degrees (towards -X) to +75 (towards +X).
+        const float angle = std::atan2(v.position.x, v.position.z);
+        EXPECT_NEAR(-halfSweep + v.uv.x * 2.0f * halfSweep, angle, 1e-4f);
     }
 }

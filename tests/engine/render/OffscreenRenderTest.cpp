@@ -2,8 +2,10 @@
 // Skipped where no OpenGL 3.3 context can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -220,6 +222,75 @@ TEST_F(RenderOffscreen, ScreenshotsWriteTheLastFrameAsAPng) {
     LogCapture log;
     EXPECT_FALSE(Renderer::SaveScreenshot("/nonexistent-dir/shot.png"));
     EXPECT_TRUE(log.Contains("cannot write the screenshot"));
+}
+
+// The game's sword trail (its content material on an arc) over a black background: a ribbon that is
+// bright where the blade is and fades along its length and towards its inner edge, never a patch of
+// one flat colour.
+TEST_F(RenderOffscreen, ASwordTrailFadesAlongItsLengthAndNoLargeAreaIsOneFlatColour) {
+    Camera::Main()->backgroundColor = Color::Black();
+    const Material* trail = Material::Load("trail");
+    ASSERT_NE(nullptr, trail);
+    ASSERT_EQ(ShaderKind::Additive, trail->Kind());
+    GameObject* o = rt.CreateGameObject("trail");
+    o->GetTransform().SetPosition({0.0f, -1.5f, 0.0f});
+    o->GetTransform().SetEulerAngles({-90.0f, 0.0f, 0.0f});  // the ribbon stands up, facing the camera
+    MeshRenderer* r = o->AddComponent<MeshRenderer>();
+    r->mesh = MeshKind::Arc;
+    r->size = Vector3(6.0f, 160.0f, 6.0f);
+    r->color = Color(0.75f, 0.88f, 1.0f, 1.0f);
+    r->SetMaterial(trail);
+    Draw();
+
+    struct Lit {
+        int x, y, luminance, r, g, b;
+    };
+    std::vector<Lit> lit;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Pixel p = At(x, y);
+            const int lum = (p.r * 3 + p.g * 6 + p.b) / 10;
+            if (lum > 6)
+                lit.push_back({x, y, lum, p.r, p.g, p.b});
+        }
+    ASSERT_GT(lit.size(), 400u) << "the trail is hardly drawn";
+    // No large area of one colour: the most common exact colour covers under a fifth of the trail.
+    std::map<int, int> colours;
+    int brightest = 0;
+    for (const Lit& l : lit) {
+        ++colours[(l.r << 16) | (l.g << 8) | l.b];
+        brightest = std::max(brightest, l.luminance);
+    }
+    int largest = 0;
+    for (const auto& [colour, count] : colours)
+        largest = std::max(largest, count);
+    EXPECT_LT(largest, static_cast<int>(lit.size()) / 5) << colours.size() << " colours";
+    EXPECT_GT(colours.size(), 40u);
+    EXPECT_GT(brightest, 150) << "the blade's edge is not bright";
+    // Along its length: one end of the ribbon (the leftmost or rightmost lit columns) is far dimmer
+    // than the other.
+    int minX = width, maxX = 0;
+    for (const Lit& l : lit) {
+        minX = std::min(minX, l.x);
+        maxX = std::max(maxX, l.x);
+    }
+    const int band = std::max(1, (maxX - minX) / 5);
+    double left = 0.0, right = 0.0;
+    int nLeft = 0, nRight = 0;
+    for (const Lit& l : lit) {
+        if (l.x < minX + band) {
+            left += l.luminance;
+            ++nLeft;
+        } else if (l.x > maxX - band) {
+            right += l.luminance;
+            ++nRight;
+        }
+    }
+    ASSERT_GT(nLeft, 0);
+    ASSERT_GT(nRight, 0);
+    left /= nLeft;
+    right /= nRight;
+    EXPECT_GT(std::max(left, right), 3.0 * std::min(left, right)) << "ends " << left << " and " << right;
 }
 
 TEST(RenderScreenshot, WithoutAWindowThereIsNothingToSave) {

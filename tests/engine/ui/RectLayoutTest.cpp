@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PortraitLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -286,4 +287,27 @@ TEST(UiLayout, AVerticalGroupStacksTopToBottom) {
     ui.LayOut(1280.0f, 720.0f);
     ExpectRect(a->ScreenRect(), 0, 0, 200, 40, "first");
     ExpectRect(b->ScreenRect(), 0, 50, 100, 110, "second");
+}
+
+TEST(UiLayout, APortraitLayoutMovesItsElementWhileTheScreenIsUpright) {
+    UiFixture ui;
+    // Top centre on a landscape screen; under a row on the right of an upright one.
+    RectTransform* banner = AddElement(ui.root, "Banner", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -24}, {310, 88}});
+    PortraitLayout* portrait = banner->GetGameObject().AddComponent<PortraitLayout>();
+    ASSERT_NE(portrait, nullptr);
+    portrait->SetPortraitPlacement({1, 1}, {1, 1}, {1, 1}, {-20, -300});
+    struct Turn {
+        float w, h;
+        bool upright;
+        Vector2 anchored;
+    };
+    for (const Turn& t : {Turn{1280, 720, false, {0, -24}}, Turn{720, 1280, true, {-20, -300}},
+                          Turn{720, 1280, true, {-20, -300}}, Turn{1280, 720, false, {0, -24}}}) {
+        SCOPED_TRACE(testing::Message() << t.w << "x" << t.h);
+        UiSystem::Get().SetScreenSize(t.w, t.h);
+        ui.rt.Step(1.0f / 60.0f);
+        EXPECT_EQ(t.upright, portrait->IsPortrait());
+        EXPECT_EQ(t.anchored, banner->AnchoredPosition());
+        EXPECT_EQ(t.upright ? Vector2(1, 1) : Vector2(0.5f, 1), banner->AnchorMin());
+    }
 }
