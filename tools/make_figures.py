@@ -65,7 +65,9 @@ import json
 import math
 import os
 import shutil
+import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "content"))
@@ -287,7 +289,12 @@ def figure_prefab(kind, k, clip_names):
                         "clip": "clip:%s/%s" % (k["folder"], "idle"), "playAutomatically": False}],
         "children": [{"name": "root",
                       "components": [{"type": "SkinnedMeshRenderer", "material": "material:figure"}],
-                      "children": [build("Hips")]}],
+                      "children": [build("Hips")]},
+                     # A soft round shadow on the ground under the feet.
+                     {"name": "Shadow",
+                      "components": [{"type": "MeshRenderer", "mesh": "Plane",
+                                      "size": r3([0.85 * s * b, 1, 0.85 * s * b]), "offset": [0, 0.02, 0],
+                                      "material": "material:blob_shadow"}]}],
     }
 
 
@@ -347,12 +354,13 @@ BOW_AIM = P(Chest=[0, 35, 0], Head=[0, -35, 0], ArmL=[-90, -35, 0], ForearmL=[0,
 BOW_DRAWN = over(BOW_AIM, P(ArmR=[-10, -60, 110], ForearmR=[-140, 0, 0], HandR=[0, 0, 0]))
 BLOCK = over(LEGS_GUARD, P(Chest=[-4, 10, 0], ArmR=[-120, 0, 35], ForearmR=[-35, 0, 0], HandR=[80, -80, 0],
                            ArmL=[-100, 0, -25], ForearmL=[-60, 0, 0], HandL=[0, 0, 0]))
+# The arms of the fallen lie along the body (spread out they read as a T-pose from above).
 LYING_BACK = P(Hips=[-88, 0, 0], pos=[0, -0.82, -0.45], Spine=[-2, 0, 0], Chest=[0, 0, 0], Head=[8, 10, 0],
-               ArmL=[-10, 0, -70], ArmR=[-10, 0, 70], ForearmL=[-20, 0, 0], ForearmR=[-20, 0, 0],
+               ArmL=[-12, 0, -16], ArmR=[-6, 0, 22], ForearmL=[-35, 0, 0], ForearmR=[-20, 0, 0],
                ThighL=[-4, 0, -8], ThighR=[-2, 0, 8], ShinL=[6, 0, 0], ShinR=[10, 0, 0],
                FootL=[30, 0, 0], FootR=[30, 0, 0])
 LYING_FRONT = P(Hips=[88, 0, 0], pos=[0, -0.82, 0.45], Spine=[2, 0, 0], Chest=[0, 0, 0], Head=[-20, -25, 0],
-                ArmL=[-160, 0, -30], ArmR=[-20, 0, 40], ForearmL=[-10, 0, 0], ForearmR=[-20, 0, 0],
+                ArmL=[-160, 0, -18], ArmR=[-14, 0, 18], ForearmL=[-10, 0, 0], ForearmR=[-30, 0, 0],
                 ThighL=[0, 0, -6], ThighR=[0, 0, 6], ShinL=[10, 0, 0], ShinR=[6, 0, 0],
                 FootL=[-60, 0, 0], FootR=[-60, 0, 0])
 
@@ -940,14 +948,18 @@ def archer_clips():
 # ------------------------------------------------------------------------------------------------
 # Trails
 
-# trail name -> (shape, colour); the heavy strikes also raise dust.
+# Trail shapes: each trail is a ribbon along the path of the blade's outer half (an "Arc" mesh: a
+# ring sector facing +Y, diameters x and z, sweep y degrees about +Y centred on +Z, texture u from
+# the start of the swing to its end, v from the inner edge to the blade's tip). Turned about Z the
+# ribbon stands up: -90 for a downward cut, +90 (less the tilt) for an upward one, 180 for a swing
+# from right to left.
 TRAIL_SHAPES = {
-    "vdown": dict(mesh="Quad", size=[1.5, 1.5, 1], offset=[0.2, 1.05, 0.75], rotation=[0, 90, 0]),
-    "vup": dict(mesh="Quad", size=[1.4, 1.5, 1], offset=[0.15, 1.15, 0.7], rotation=[0, 90, -25]),
-    "hright": dict(mesh="Plane", size=[2.2, 1, 1.1], offset=[0, 1.1, 0.75], rotation=[0, 0, 6]),
-    "hleft": dict(mesh="Plane", size=[2.2, 1, 1.1], offset=[0, 1.1, 0.75], rotation=[0, 0, -6]),
-    "thrust": dict(mesh="Plane", size=[0.35, 1, 1.5], offset=[0.15, 1.2, 1.1], rotation=[0, 0, 0]),
-    "spin": dict(mesh="Plane", size=[3.0, 1, 3.0], offset=[0, 1.0, 0.1], rotation=[0, 0, 0]),
+    "vdown": dict(mesh="Arc", size=[2.4, 150, 2.4], offset=[0.1, 1.3, 0.1], rotation=[0, 0, -90]),
+    "vup": dict(mesh="Arc", size=[2.3, 140, 2.3], offset=[0.1, 1.25, 0.1], rotation=[0, 0, 65]),
+    "hright": dict(mesh="Arc", size=[2.6, 160, 2.6], offset=[0, 1.1, 0.05], rotation=[0, 0, 186]),
+    "hleft": dict(mesh="Arc", size=[2.6, 160, 2.6], offset=[0, 1.1, 0.05], rotation=[0, 0, -6]),
+    "thrust": dict(mesh="Arc", size=[3.2, 24, 3.2], offset=[0.15, 1.2, -0.2], rotation=[0, 0, 0]),
+    "spin": dict(mesh="Arc", size=[3.0, 330, 3.0], offset=[0, 1.0, 0], rotation=[0, 0, 0]),
 }
 TRAIL_NAMES = ["trail_X", "trail_XX", "trail_XXX", "trail_XXXX", "trail_XXXXX", "trail_O", "trail_OO",
                "trail_OOO", "trail_OOOX", "trail_OOOXX", "trail_XO", "trail_XOO", "trail_XOOX", "trail_XOOXX",
@@ -982,10 +994,58 @@ DUST_CLIP = {"name": "Anim_Dust", "length": 0.5, "wrap": "Once",
 
 MATERIALS = {
     "figure": {"shader": "Lit"},
-    "trail": {"shader": "Additive", "colors": {"_TintColor": [1, 1, 1, 1]}, "zWrite": False, "doubleSided": True},
+    "trail": {"shader": "Additive", "colors": {"_TintColor": [1, 1, 1, 1]}, "zWrite": False, "doubleSided": True,
+              "texture": "materials/trail.png"},
+    "blob_shadow": {"shader": "Transparent", "colors": {"_Color": [0, 0, 0, 0.5]}, "zWrite": False,
+                    "texture": "materials/blob_shadow.png"},
     "trail_dust": {"shader": "Transparent", "colors": {"_TintColor": [1, 1, 1, 1]}, "zWrite": False,
                    "doubleSided": True},
 }
+
+
+def trail_texture(width=128, height=32):
+    """The slash: u along the swing (transparent where it began, brightest where the blade is now),
+    v across it (faint at the inner edge, bright at the blade's tip), white (the renderer tints it)."""
+    out = bytearray()
+    for y in range(height):
+        v = 1.0 - (y + 0.5) / height  # rows top to bottom: the top row is the outer edge
+        across = 0.15 + 0.85 * v ** 2.5
+        edge = min(1.0, (1.0 - v) * 20.0)  # a soft rim instead of a hard cut at the tip
+        for x in range(width):
+            u = (x + 0.5) / width
+            along = u ** 1.1 * min(1.0, (1.0 - u) * 12.0 + 0.4)
+            a = max(0.0, min(1.0, along * across * (0.8 + 0.2 * edge)))
+            out += bytes((255, 255, 255, int(round(a * 255))))
+    return png_bytes(width, height, out)
+
+
+def blob_shadow_texture(size=64):
+    """A round shadow, dark in the middle and fading to nothing at its rim."""
+    out = bytearray()
+    for y in range(size):
+        for x in range(size):
+            dx = (x + 0.5) / size * 2.0 - 1.0
+            dy = (y + 0.5) / size * 2.0 - 1.0
+            r = math.sqrt(dx * dx + dy * dy)
+            a = max(0.0, min(1.0, 1.0 - r)) ** 0.8
+            out += bytes((255, 255, 255, int(round(a * 255))))
+    return png_bytes(size, size, out)
+
+
+def png_bytes(width, height, rgba):
+    """An 8-bit RGBA PNG of rows top to bottom."""
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        raw += rgba[y * width * 4:(y + 1) * width * 4]
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"IEND", b""))
 
 
 # ------------------------------------------------------------------------------------------------
@@ -1046,6 +1106,9 @@ def main():
     write_json(os.path.join(CONTENT, "prefabs", "trails_combo01.json"), trail_template())
     for name, data in MATERIALS.items():
         write_json(os.path.join(CONTENT, "materials", name + ".json"), data)
+    for name, data in (("trail.png", trail_texture()), ("blob_shadow.png", blob_shadow_texture())):
+        with open(os.path.join(CONTENT, "materials", name), "wb") as f:
+            f.write(data)
     print("make_figures: %d clips, %d figures, trails_combo01 and %d materials written under %s"
           % (written + 1, len(libraries) + len(VARIANTS), len(MATERIALS), CONTENT))
     return 0
