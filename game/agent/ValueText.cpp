@@ -11,7 +11,18 @@ std::string FloatText(float value) {
 }
 
 std::string VectorText(const ry::Vector3& value) {
-    return "(" + FloatText(value.x) + ", " + FloatText(value.y) + ", " + FloatText(value.z) + ")";
+    // Appended piece by piece: g++ 12 misreads the inlined insert of "(" + text at -O2 as an
+    // overlapping copy and warns in release builds.
+    std::string text;
+    text.reserve(64);
+    text += '(';
+    text += FloatText(value.x);
+    text += ", ";
+    text += FloatText(value.y);
+    text += ", ";
+    text += FloatText(value.z);
+    text += ')';
+    return text;
 }
 
 }  // namespace game
