@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/agent/Agent.h"
-#include "game/player/BotPilot.h"
+#include "game/bot/BotPilot.h"
 #include "game/player/MainPanelCtrl.h"
 #include "game/player/Player.h"
 #include "tests/game/player/PlayerTestScene.h"
