@@ -87,7 +87,32 @@ INSTANTIATE_TEST_SUITE_P(Seconds, WaitSecondsCases,
                                            WaitCase{1.0f, 60}),
                          [](const auto& info) { return "Wait" + testcase::Number(info.param.seconds) + "s"; });
 
+// Starts its routines from inside its own update, i.e. during a frame, before that frame's
+// routine pass has run.
+class StartsDuringFrame : public Timeline {
+public:
+    int64_t startFrame = 0;
+    float seconds = 0.0f;
+    void OnUpdate() override {
+        if (Time::FrameCount() == startFrame)
+            StartRoutine(Waits(seconds));
+    }
+};
+
 TEST(Routines, ZeroWaitStartedDuringAFrameLastsUntilTheNextFrame) {
+    for (const float seconds : {0.0f, -1.0f}) {
+        SCOPED_TRACE(seconds);
+        Runtime rt;
+        auto* t = rt.CreateGameObject("a")->AddComponent<StartsDuringFrame>();
+        t->startFrame = 6;
+        t->seconds = seconds;
+        rt.StepFrames(10);
+        EXPECT_EQ(6, FrameOf(*t, "begin"));
+        EXPECT_EQ(7, FrameOf(*t, "after"));  // the routine pass of frame 6 must not resume it
+    }
+}
+
+TEST(Routines, NextFrameWaitsStartedBetweenFramesResumeOnEachFollowingFrame) {
     Runtime rt;
     auto* t = rt.CreateGameObject("a")->AddComponent<Timeline>();
     rt.StepFrames(5);

@@ -347,6 +347,7 @@ TEST_F(BlackBoardTest, EmotionSettersClampMaxFirstThenMin) {
         {0.0f, 1.0f, 5.0f, 1.0f},   {0.0f, 1.0f, -1.0f, 0.0f},
         {0.0f, 1.0f, 0.25f, 0.25f}, {2.0f, 1.0f, 5.0f, 1.0f},  // Min above Max: above Max lands on Max
         {2.0f, 1.0f, 0.5f, 2.0f},                              // ... otherwise below Min lands on Min
+        {2.0f, 1.0f, 1.5f, 1.0f},  // between Max and Min: only the order decides, and Max comes first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
