@@ -312,8 +312,10 @@ def main():
     started = time.time()
     workers = [Worker(i, args, log) for i in range(max(1, min(args.workers, len(entries))))]
     log("preparing %d private build(s) under %s ..." % (len(workers), args.work))
+    # The first copy builds alone; the others then find its objects in ccache.
+    workers[0].prepare()
     with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
-        for f in [pool.submit(w.prepare) for w in workers]:
+        for f in [pool.submit(w.prepare) for w in workers[1:]]:
             f.result()
 
     # The unmutated tree must pass every filter the run uses, or a "kill" would mean nothing.
