@@ -23,6 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_test_level as lv  # noqa: E402  (shares the corridor pieces with the test level)
+from ui_nodes import DIM, GOLD, INK, WHITE, button, image, node, rect, text  # noqa: E402
 
 HALF_WIDTH = lv.HALF_WIDTH
 WIDTH = 2 * HALF_WIDTH
@@ -218,48 +219,6 @@ def level3():
     return {"name": "Level3", "objects": o}
 
 
-GOLD = [0.96, 0.76, 0.3, 1]
-INK = [0.1, 0.07, 0.04, 1]
-WHITE = [1, 1, 1, 1]
-DIM = [0.75, 0.8, 0.9, 1]
-
-
-def rect(x0, y0, x1, y1):
-    return {"type": "RectTransform", "anchorMin": [x0, y0], "anchorMax": [x1, y1], "sizeDelta": [0, 0],
-            "anchoredPosition": [0, 0]}
-
-
-def node(name, box, comps=(), children=(), active=True):
-    n = {"name": name, "components": [rect(*box)] + list(comps)}
-    if children:
-        n["children"] = list(children)
-    if not active:
-        n["active"] = False
-    return n
-
-
-def image(color, sprite=None, sliced=False, raycast=True, aspect=False):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = "sprite:" + sprite
-        if sliced:
-            c["imageType"] = "Sliced"
-        if aspect:
-            c["preserveAspect"] = True
-    return c
-
-
-def text(name, box, value, size=24, color=WHITE, align="MiddleCenter"):
-    return node(name, box, [{"type": "Text", "text": value, "fontSize": size, "color": color,
-                             "alignment": align, "wrap": True}])
-
-
-def button(name, box, label, target, call, size=30, color=GOLD, children=()):
-    kids = [text("Label", (0, 0, 1, 1), label, size, INK)] if label is not None else []
-    return node(name, box, [image(color, "button", True),
-                            {"type": "Button", "onClick": {"target": target, "call": call}}], kids + list(children))
-
-
 def splash_screen():
     """The first scene of the game. A first start asks whether to begin a new journey (Yes writes
     the starting values and fades into the menu; No goes to the menu without keeping them); every
@@ -268,8 +227,8 @@ def splash_screen():
         node("Box", (0.12, 0.2, 0.88, 0.62), [image([0.1, 0.12, 0.18, 1], "panel", True)], [
             text("Question", (0.05, 0.45, 0.95, 0.95),
                  "Welcome, swordsman. Begin your journey with 5 lives and the hero's first training?", 28),
-            button("Yes", (0.08, 0.08, 0.46, 0.4), "Begin", "@Splash", "Yes"),
-            button("No", (0.54, 0.08, 0.92, 0.4), "Not now", "@Splash", "No", color=DIM),
+            button("Yes", (0.08, 0.08, 0.46, 0.4), "Begin", "@Splash", "Yes", size=30),
+            button("No", (0.54, 0.08, 0.92, 0.4), "Not now", "@Splash", "No", size=30, color=DIM),
         ])], active=False)
     canvas = {"name": "SplashCanvas", "components": [
         rect(0, 0, 1, 1), {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
