@@ -326,7 +326,7 @@ void Runtime::Step(float unscaledDeltaTime) {
         const std::string name = std::exchange(m_pendingScene, std::string());
         std::string error;
         if (!LoadSceneNow(name, error)) {
-            Log::Error("CORE: cannot load scene '" + name + "': " + error);
+            Log::Error("CORE: " + m_lastSceneError);
             RequestQuit(2);
         }
     }
@@ -705,7 +705,7 @@ void Runtime::UnloadSceneObjects() {
 bool Runtime::LoadSceneNow(const std::string& name, std::string& error) {
     if (!SceneManager::SceneExists(name)) {
         error = SceneManager::NoSuchSceneMessage(name);
-        m_lastSceneError = error;
+        m_lastSceneError = "cannot load scene '" + name + "': " + error;
         return false;
     }
     // Queued destruction of the old scene happens first, so its objects never see the new one.
@@ -725,7 +725,12 @@ bool Runtime::LoadSceneNow(const std::string& name, std::string& error) {
         error = errors.empty() ? std::string("content errors") : errors.front().Text();
         if (errors.size() > 1)
             error += " (and " + std::to_string(errors.size() - 1) + " more)";
-        m_lastSceneError = error;
+        // The loader has logged every error already: the summary names the scene and how many.
+        const std::string what = errors.size() > 1
+                                     ? std::to_string(errors.size()) + " errors in its content (logged above)"
+                                 : errors.size() == 1 ? std::string("an error in its content (logged above)")
+                                                      : std::string("its content did not load");
+        m_lastSceneError = "cannot load scene '" + name + "': " + what;
         return false;
     }
     m_lastSceneError.clear();

@@ -147,6 +147,8 @@ public:
     void RequestSceneLoad(const std::string& name);
     // Loads a scene now (start-up): replaces the current one; false with a reason on content errors.
     bool LoadSceneNow(const std::string& name, std::string& error);
+    // Why the last load failed, as one line that names the scene ("cannot load scene 'X': ..."); the
+    // loader has logged each content error itself, so this line does not repeat them.
     const std::string& LastSceneLoadError() const { return m_lastSceneError; }
 
     const RuntimeConfig& Config() const { return m_config; }

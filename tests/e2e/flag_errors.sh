@@ -97,4 +97,26 @@ rc=$?
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no display: want one line, got: $(cat "$work/err")"
 grep -q "there is no display" "$work/err" || fail "no display: the line does not say so: $(cat "$work/err")"
 grep -q -- "--headless" "$work/err" || fail "no display: the line does not say what to do: $(cat "$work/err")"
-echo "ok: ${#cases[@]} refusals, each one line"
+# A scene that fails to load during play (the bot walks from the first-run screen through the menu
+# into a broken Level1): each content error is printed once, then one line that names the scene.
+python3 - "$work/content/scenes/Level1.json" <<'PY'
+import json, sys
+scene = json.load(open(sys.argv[1]))
+scene["objects"].append({"name": "Bad1", "components": [{"type": "NoSuchThing"}]})
+scene["objects"].append({"name": "Bad2", "components": [{"type": "BoxCollider", "bogus": 3}]})
+json.dump(scene, open(sys.argv[1], "w"))
+PY
+timeout 300 "$bin" --headless --bot --seed 1 --frames 20000 --content "$work/content" --profile "$work/played" \
+  >"$work/out" 2>"$work/err"
+rc=$?
+[ $rc -eq 2 ] || fail "broken Level1 during play: exit code $rc, want 2 (stderr: $(cat "$work/err"))"
+want="ryvane: cannot load scene 'Level1': 2 errors in its content (logged above)"
+[ "$(cat "$work/err")" = "$want" ] || fail "broken Level1 during play: stderr says '$(cat "$work/err")', want '$want'"
+for error in "unknown component type 'NoSuchThing'" "field 'bogus': unknown field"; do
+  n=$(cat "$work/out" "$work/err" | grep -c "$error")
+  [ "$n" -eq 1 ] || fail "broken Level1 during play: '$error' printed $n times, want once"
+done
+grep -q "\[error\] CORE: cannot load scene 'Level1': 2 errors in its content" "$work/out" ||
+  fail "broken Level1 during play: the log does not say which scene failed"
+
+echo "ok: ${#cases[@]} refusals, each one line; a scene broken during play is reported once"
