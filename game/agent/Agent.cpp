@@ -6,6 +6,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/agent/AgentAttachment.h"
+#include "game/agent/Registry.h"
 
 namespace game {
 
@@ -42,6 +43,14 @@ void Agent::OnCreate() {
     BlackBoard.myOwnerObject = ry::Ref<ry::GameObject>(SceneObject);
     ResetAgent();
     InitWorldState();
+}
+
+void Agent::OnEnable() {
+    Registry<Agent>::Add(*this);
+}
+
+void Agent::OnDisable() {
+    Registry<Agent>::Remove(*this);
 }
 
 void Agent::OnStart() {

@@ -162,6 +162,8 @@ public:
     void InitWorldState(WorldStateInit kind = WorldStateInit::Creation);
 
     void OnCreate() override;
+    void OnEnable() override;   // joins Registry<Agent>
+    void OnDisable() override;  // leaves it
     void OnStart() override;
     void OnPhysicsStep() override;
     void OnAfterUpdate() override;

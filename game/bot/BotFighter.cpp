@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/agent/Agent.h"
 #include "game/agent/E_MotionType.h"
+#include "game/agent/Registry.h"
 #include "game/anim/AnimComponent.h"
 #include "game/anim/AnimFSM.h"
 #include "game/anim/AnimStateAttackWhirl.h"
@@ -50,24 +51,30 @@ ry::Vector3 Turned(const ry::Vector3& dir, float degrees) {
 void BotFighter::Scan(ry::Runtime& rt) {
     m_Arrows.clear();
     m_Hazards.clear();
-    for (ry::GameObject* o : rt.Objects()) {
-        if (o->IsDestroyed() || !o->ActiveInHierarchy())
-            continue;
-        if (Arrow* arrow = o->GetComponent<Arrow>()) {
+    for (Arrow* arrow : Registry<Arrow>::Items(rt))
+        if (!arrow->GetGameObject().IsDestroyed())
             m_Arrows.push_back(ry::Ref<Arrow>(arrow));
-            continue;
-        }
-        if (!o->GetComponent<DamageObject>() && !o->GetComponent<JehlyHit>())
-            continue;
-        if (const ry::BoxCollider* box = o->GetComponent<ry::BoxCollider>()) {
-            const ry::Vector3 scale = o->GetTransform().LossyScale();
-            const ry::Vector3 size = box->Size();
-            Hazard h;
-            h.center = Flat(box->WorldCenter());
-            h.half = ry::Vector3(0.5f * std::fabs(size.x * scale.x) + kHazardMargin, 0.0f,
-                                 0.5f * std::fabs(size.z * scale.z) + kHazardMargin);
-            m_Hazards.push_back(h);
-        }
+    // An object that is both kinds of hazard is one hazard.
+    for (const DamageObject* spikes : Registry<DamageObject>::Items(rt))
+        AddHazard(spikes->GetGameObject());
+    for (const JehlyHit* nettles : Registry<JehlyHit>::Items(rt)) {
+        const DamageObject* spikes = nettles->GetComponent<DamageObject>();
+        if (!spikes || !spikes->IsActiveAndEnabled())  // else listed with the spikes already
+            AddHazard(nettles->GetGameObject());
+    }
+}
+
+void BotFighter::AddHazard(const ry::GameObject& o) {
+    if (o.IsDestroyed() || o.GetComponent<Arrow>())
+        return;  // an arrow is dodged as an arrow
+    if (const ry::BoxCollider* box = o.GetComponent<ry::BoxCollider>()) {
+        const ry::Vector3 scale = o.GetTransform().LossyScale();
+        const ry::Vector3 size = box->Size();
+        Hazard h;
+        h.center = Flat(box->WorldCenter());
+        h.half = ry::Vector3(0.5f * std::fabs(size.x * scale.x) + kHazardMargin, 0.0f,
+                             0.5f * std::fabs(size.z * scale.z) + kHazardMargin);
+        m_Hazards.push_back(h);
     }
 }
 
@@ -103,11 +110,16 @@ ry::Vector3 BotFighter::AvoidHazards(const ry::Vector3& position, const ry::Vect
     return dir;
 }
 
-BotFighter::Seen& BotFighter::SeenOf(const Agent& enemy) {
+BotFighter::Seen& BotFighter::SeenOf(const Agent& enemy, size_t hint) {
+    // Both lists keep the order the enemies were first seen in, so the entry is almost always at
+    // the enemy's own index; the search is for the rest. The pointer is compared first, the handle
+    // then makes sure it is the same agent and not a new one at a freed one's address.
+    if (hint < m_Seen.size() && m_Seen[hint].agent == &enemy && m_Seen[hint].enemy.Get() == &enemy)
+        return m_Seen[hint];
     for (Seen& s : m_Seen)
-        if (s.enemy.Get() == &enemy)
+        if (s.agent == &enemy && s.enemy.Get() == &enemy)
             return s;
-    m_Seen.push_back(Seen{ry::Ref<Agent>(const_cast<Agent*>(&enemy)), enemy.Status(), 0});
+    m_Seen.push_back(Seen{ry::Ref<Agent>(const_cast<Agent*>(&enemy)), &enemy, enemy.Status(), 0});
     return m_Seen.back();
 }
 
@@ -123,11 +135,11 @@ void BotFighter::Watch(const Agent& hero, const std::vector<ry::Ref<Agent>>& ene
     const float health = hero.BlackBoard.Health;
     if (m_LowestHealth < 0.0f || health < m_LowestHealth)
         m_LowestHealth = health;
-    for (const ry::Ref<Agent>& ref : enemies) {
-        const Agent* e = ref.Get();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        const Agent* e = enemies[i].Get();
         if (!e)
             continue;
-        Seen& seen = SeenOf(*e);
+        Seen& seen = SeenOf(*e, i);
         const E_CurrentStatus now = e->Status();
         if (now == E_CurrentStatus::E_Attack && seen.status != E_CurrentStatus::E_Attack) {
             const int type = static_cast<int>(e->EnemyType);
@@ -141,16 +153,14 @@ void BotFighter::Watch(const Agent& hero, const std::vector<ry::Ref<Agent>>& ene
         }
         seen.status = now;
     }
-    // Forget the dead and the gone.
-    for (size_t i = 0; i < m_Seen.size();) {
+    // Forget the dead and the gone (keeping the order of the rest).
+    size_t kept = 0;
+    for (size_t i = 0; i < m_Seen.size(); ++i) {
         const Agent* e = m_Seen[i].enemy.Get();
-        if (!e || !e->IsAlive()) {
-            m_Seen[i] = m_Seen.back();
-            m_Seen.pop_back();
-        } else {
-            ++i;
-        }
+        if (e && e->IsAlive())
+            m_Seen[kept++] = m_Seen[i];
     }
+    m_Seen.resize(kept);
     ArrowManager* arrows = ArrowManager::Instance();
     if (arrows != m_Arrows0.Get()) {
         m_Arrows0 = ry::Ref<ArrowManager>(arrows);

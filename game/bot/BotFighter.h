@@ -20,8 +20,9 @@
 #include "game/agent/E_EnemyType.h"
 
 namespace ry {
+class GameObject;
 class Runtime;
-}
+}  // namespace ry
 
 namespace game {
 
@@ -63,12 +64,14 @@ private:
     };
     struct Seen {
         ry::Ref<Agent> enemy;
+        const Agent* agent = nullptr;  // the same, for a quick comparison
         E_CurrentStatus status = E_CurrentStatus::E_Idle;
         int strikeFrames = 0;  // frames since its strike began (0: not striking)
     };
 
+    void AddHazard(const ry::GameObject& o);
     bool InHazard(const ry::Vector3& p) const;
-    Seen& SeenOf(const Agent& enemy);
+    Seen& SeenOf(const Agent& enemy, size_t hint);
     bool Whirling(const Agent& enemy) const;
 
     std::vector<ry::Ref<Arrow>> m_Arrows;

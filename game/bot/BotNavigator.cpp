@@ -1,7 +1,6 @@
 #include "game/bot/BotNavigator.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -9,6 +8,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/agent/Registry.h"
+#include "game/enemies/DamageObject.h"
+#include "game/enemies/JehlyHit.h"
 #include "game/level/PadLock.h"
 #include "game/level/SpawnZone.h"
 #include "game/level/Teleport.h"
@@ -24,17 +26,6 @@ constexpr float kCloseEnough = 0.75f;  // a teleport or lever this near is being
 
 ry::Vector3 Flat(const ry::Vector3& v) {
     return ry::Vector3(v.x, 0.0f, v.z);
-}
-
-// Volumes that hurt the hero: the hazards of the level, known by their component's name (the
-// pilot looks at them as a player does, without knowing their rules).
-bool IsHazard(const ry::GameObject& o) {
-    for (const auto& c : o.Components()) {
-        const char* type = c->TypeName();
-        if (std::strcmp(type, "DamageObject") == 0 || std::strcmp(type, "JehlyHit") == 0)
-            return true;
-    }
-    return false;
 }
 
 // Is the object a closed barrier's blocking part (or the barrier itself)?
@@ -63,48 +54,53 @@ void BotNavigator::Look(const ry::Vector3& hero) {
     bool fighting = false;  // a zone is still releasing or has enemies to come
     const TriggerObject* lever = nullptr;
     float leverDistance = 0.0f;
-    std::vector<const Teleport*> teleports;
-    for (ry::GameObject* o : rt.Objects()) {
-        if (o->IsDestroyed() || !o->ActiveInHierarchy())
+    // The level's zones, levers, teleports and hazards, each kind from its registry (switched-on
+    // components only: what stands in the level now).
+    for (const SpawnZone* zone : Registry<SpawnZone>::Items(rt)) {
+        if (zone->GetGameObject().IsDestroyed())
             continue;
-        if (const SpawnZone* zone = o->GetComponent<SpawnZone>()) {
-            if (zone->State == SpawnZone::E_State::E_FINISHED) {
-                bool known = false;
-                for (const ry::Ref<SpawnZone>& f : m_Finished)
-                    known = known || f.Get() == zone;
-                if (!known) {
-                    m_Finished.push_back(ry::Ref<SpawnZone>(const_cast<SpawnZone*>(zone)));
-                    ++m_ZonesCleared;
-                    m_Won = m_Won || zone->nextLevel;
-                }
-            } else if (zone->State != SpawnZone::E_State::E_WAITING_FOR_START) {
-                fighting = true;
-            } else {
-                const float d = ry::Math::SqrMagnitude(Flat(o->GetTransform().Position() - hero));
-                if (!next || d < nextDistance) {
-                    next = zone;
-                    nextDistance = d;
-                }
+        if (zone->State == SpawnZone::E_State::E_FINISHED) {
+            bool known = false;
+            for (const ry::Ref<SpawnZone>& f : m_Finished)
+                known = known || f.Get() == zone;
+            if (!known) {
+                m_Finished.push_back(ry::Ref<SpawnZone>(const_cast<SpawnZone*>(zone)));
+                ++m_ZonesCleared;
+                m_Won = m_Won || zone->nextLevel;
+            }
+        } else if (zone->State != SpawnZone::E_State::E_WAITING_FOR_START) {
+            fighting = true;
+        } else {
+            const float d = ry::Math::SqrMagnitude(Flat(zone->GetTransform().Position() - hero));
+            if (!next || d < nextDistance) {
+                next = zone;
+                nextDistance = d;
             }
         }
-        if (const TriggerObject* use = o->GetComponent<TriggerObject>()) {
-            const ry::SphereCollider* sphere = o->GetComponent<ry::SphereCollider>();
-            if (sphere && sphere->IsEnabled()) {  // not pulled yet
-                const float d = ry::Math::SqrMagnitude(Flat(o->GetTransform().Position() - hero));
-                if (!lever || d < leverDistance) {
-                    lever = use;
-                    leverDistance = d;
-                }
+    }
+    for (const TriggerObject* use : Registry<TriggerObject>::Items(rt)) {
+        if (use->GetGameObject().IsDestroyed())
+            continue;
+        const ry::SphereCollider* sphere = use->GetComponent<ry::SphereCollider>();
+        if (sphere && sphere->IsEnabled()) {  // not pulled yet
+            const float d = ry::Math::SqrMagnitude(Flat(use->GetTransform().Position() - hero));
+            if (!lever || d < leverDistance) {
+                lever = use;
+                leverDistance = d;
             }
         }
-        if (const Teleport* teleport = o->GetComponent<Teleport>())
-            if (teleport->Destination.Get())
-                teleports.push_back(teleport);
-        if (IsHazard(*o))
-            if (const ry::BoxCollider* box = o->GetComponent<ry::BoxCollider>()) {
-                const ry::Vector3 size = box->Size();
-                m_Hazards.push_back({Flat(box->WorldCenter()), 0.5f * std::max(size.x, size.z)});
-            }
+    }
+    m_Teleports.clear();
+    for (const Teleport* teleport : Registry<Teleport>::Items(rt))
+        if (!teleport->GetGameObject().IsDestroyed() && teleport->Destination.Get())
+            m_Teleports.push_back(teleport);
+    // Volumes that hurt the hero (an object that is both kinds is one hazard).
+    for (const DamageObject* spikes : Registry<DamageObject>::Items(rt))
+        AddHazard(spikes->GetGameObject());
+    for (const JehlyHit* nettles : Registry<JehlyHit>::Items(rt)) {
+        const DamageObject* spikes = nettles->GetComponent<DamageObject>();
+        if (!spikes || !spikes->IsActiveAndEnabled())
+            AddHazard(nettles->GetGameObject());
     }
 
     if (!next) {
@@ -135,7 +131,7 @@ void BotNavigator::Look(const ry::Vector3& hero) {
     // A teleport that lands nearer the zone than the hero stands.
     const Teleport* best = nullptr;
     float bestDistance = distance;
-    for (const Teleport* t : teleports) {
+    for (const Teleport* t : m_Teleports) {
         const float d = ry::Math::Magnitude(Flat(zone - t->Destination->Position()));
         if (d < bestDistance) {
             best = t;
@@ -144,6 +140,15 @@ void BotNavigator::Look(const ry::Vector3& hero) {
     }
     if (best)
         m_Goal = best->GetTransform().Position();
+}
+
+void BotNavigator::AddHazard(const ry::GameObject& o) {
+    if (o.IsDestroyed())
+        return;
+    if (const ry::BoxCollider* box = o.GetComponent<ry::BoxCollider>()) {
+        const ry::Vector3 size = box->Size();
+        m_Hazards.push_back({Flat(box->WorldCenter()), 0.5f * std::max(size.x, size.z)});
+    }
 }
 
 BotNavigator::Move BotNavigator::Goal(const ry::Vector3& hero, ry::Vector3& goal) const {

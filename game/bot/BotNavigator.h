@@ -21,6 +21,7 @@ class GameObject;
 namespace game {
 
 class SpawnZone;
+class Teleport;
 
 class BotNavigator {
 public:
@@ -43,10 +44,12 @@ private:
         float radius;
     };
     ry::Vector3 AroundHazards(const ry::Vector3& hero, const ry::Vector3& goal) const;
+    void AddHazard(const ry::GameObject& o);
 
     Move m_Move = Move::Done;
     ry::Vector3 m_Goal{0.0f, 0.0f, 0.0f};
     std::vector<Hazard> m_Hazards;
+    std::vector<const Teleport*> m_Teleports;    // scratch of Look
     std::vector<ry::Ref<SpawnZone>> m_Finished;  // zones seen cleared
     int m_ZonesCleared = 0;
     bool m_Won = false;

@@ -12,6 +12,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/agent/Agent.h"
 #include "game/agent/E_MotionType.h"
+#include "game/agent/Registry.h"
 #include "game/anim/AnimSetPlayer.h"
 #include "game/player/HeroButtons.h"
 #include "game/progress/CoinManager.h"
@@ -277,20 +278,16 @@ void BotPilot::OnPollInput() {
 // ---- what the bot sees ----
 
 void BotPilot::TrackEnemies(ry::Runtime& rt) {
-    for (ry::GameObject* o : rt.Objects()) {
-        if (o->IsDestroyed() || !o->ActiveInHierarchy())
+    // The registry lists every switched-on agent in the order they came; the watched enemies are
+    // the living ones among them that are not the hero, in that order (enemies that went down
+    // between two looks have been counted and dropped already, and are not up again).
+    const Player* player = Player::Instance();
+    const Agent* hero = player ? player->Agent() : nullptr;
+    m_Enemies.clear();
+    for (Agent* agent : Registry<Agent>::Items(rt)) {
+        if (agent == hero || agent->IsPlayer() || agent->GetGameObject().IsDestroyed() || !agent->IsAlive())
             continue;
-        Agent* agent = o->GetComponent<Agent>();
-        if (!agent || o->GetComponent<Player>() || !agent->IsAlive())
-            continue;
-        bool known = false;
-        for (const ry::Ref<Agent>& e : m_Enemies)
-            if (e.Get() == agent) {
-                known = true;
-                break;
-            }
-        if (!known)
-            m_Enemies.push_back(ry::Ref<Agent>(agent));
+        m_Enemies.push_back(ry::Ref<Agent>(agent));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/agent/Agent.h"
+#include "game/agent/Registry.h"
 #include "game/enemies/ArrowManager.h"
 #include "game/enemies/HeroDamage.h"
 
@@ -19,6 +20,14 @@ void Arrow::Init(Agent& owner, const ry::Vector3& pos, const ry::Vector3& dir, f
     Hit = false;
     Timer = 0.0f;
     ry::Destroy(&GetGameObject(), kLifetime);
+}
+
+void Arrow::OnEnable() {
+    Registry<Arrow>::Add(*this);
+}
+
+void Arrow::OnDisable() {
+    Registry<Arrow>::Remove(*this);
 }
 
 void Arrow::OnUpdate() {

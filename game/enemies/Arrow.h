@@ -39,6 +39,8 @@ public:
     // Launch: placed at `pos`, turned as its owner faces, to fly along `dir` at `speed`.
     void Init(Agent& owner, const ry::Vector3& pos, const ry::Vector3& dir, float speed, float damage);
 
+    void OnEnable() override;   // joins Registry<Arrow>: the arrows in the air
+    void OnDisable() override;  // leaves it
     void OnUpdate() override;
     void OnTriggerEnter(ry::Collider& other) override;
     const char* TypeName() const override { return "Arrow"; }

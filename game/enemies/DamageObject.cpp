@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/agent/Registry.h"
 #include "game/enemies/Arrow.h"
 #include "game/enemies/HeroDamage.h"
 
@@ -10,6 +11,14 @@ namespace game {
 
 namespace {
 constexpr float kPush = 2.0f;
+}
+
+void DamageObject::OnEnable() {
+    Registry<DamageObject>::Add(*this);
+}
+
+void DamageObject::OnDisable() {
+    Registry<DamageObject>::Remove(*this);
 }
 
 void DamageObject::OnTriggerEnter(ry::Collider& other) {

@@ -15,6 +15,8 @@ class DamageObject : public ry::Component {
 public:
     static constexpr float kDamage = 25.0f;
 
+    void OnEnable() override;   // joins Registry<DamageObject>: the hazards on the ground
+    void OnDisable() override;  // leaves it
     void OnTriggerEnter(ry::Collider& other) override;
     const char* TypeName() const override { return "DamageObject"; }
 

@@ -30,6 +30,8 @@ public:
         f("isplaying", isplaying);
     }
 
+    void OnEnable() override;   // joins Registry<JehlyHit>: the hazards on the ground
+    void OnDisable() override;  // leaves it
     void OnTriggerEnter(ry::Collider& other) override;
     const char* TypeName() const override { return "JehlyHit"; }
 

@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "game/agent/Agent.h"
 #include "game/agent/Mathfx.h"
+#include "game/agent/Registry.h"
 #include "game/effects/CombatEffectsManager.h"
 #include "game/level/LevelProgress.h"
 #include "game/level/PadLock.h"
@@ -63,6 +64,14 @@ SpawnZone::SpawnZone() {
 }
 
 SpawnZone::~SpawnZone() = default;
+
+void SpawnZone::OnEnable() {
+    Registry<SpawnZone>::Add(*this);
+}
+
+void SpawnZone::OnDisable() {
+    Registry<SpawnZone>::Remove(*this);
+}
 
 void SpawnZone::OnCreate() {
     m_SceneObject = &GetGameObject();

@@ -119,6 +119,8 @@ public:
     // units preferred), a random one when none scores above 0; null for an empty list.
     SpawnPointEnemy* GetAvailableSpawnPoint(const std::vector<ry::Ref<SpawnPointEnemy>>& points) const;
 
+    void OnEnable() override;   // joins Registry<SpawnZone> (the bot looks at the level through it)
+    void OnDisable() override;  // leaves it
     void OnCreate() override;
     void OnUpdate() override;
     // Drops the enemies that are no longer alive (or were destroyed), last to first, and finishes

@@ -9,6 +9,7 @@
 #include "game/agent/ActionTeleport.h"
 #include "game/agent/Agent.h"
 #include "game/agent/E_PropKey.h"
+#include "game/agent/Registry.h"
 #include "game/anim/AnimComponent.h"
 #include "game/player/Player.h"
 
@@ -20,6 +21,14 @@ constexpr float kArrivalTimeout = 2.0f;  // seconds past the delay after which t
 constexpr float kArrived = 0.05f;        // the hero stands this near the destination once moved
 
 }  // namespace
+
+void Teleport::OnEnable() {
+    Registry<Teleport>::Add(*this);
+}
+
+void Teleport::OnDisable() {
+    Registry<Teleport>::Remove(*this);
+}
 
 void Teleport::OnTriggerEnter(ry::Collider& other) {
     Player* player = other.GetGameObject().GetComponent<Player>();

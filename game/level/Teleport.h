@@ -28,6 +28,8 @@ public:
         f("Sound", Sound);
     }
 
+    void OnEnable() override;   // joins Registry<Teleport> (the bot looks at the level through it)
+    void OnDisable() override;  // leaves it
     void OnTriggerEnter(ry::Collider& other) override;
     const char* TypeName() const override { return "Teleport"; }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/agent/Agent.h"
 #include "game/agent/AgentOrder.h"
+#include "game/agent/Registry.h"
 #include "game/agent/WorldStateProp.h"
 #include "game/camera/CameraBehaviour.h"
 #include "game/player/Player.h"
@@ -34,6 +35,14 @@ TriggerObject::TriggerObject() {
     Invocable("CancelParent", &TriggerObject::CancelParent);
     Invocable("OnInteractionStart", &TriggerObject::OnInteractionStart);
     Invocable("OnInteractionEnd", &TriggerObject::OnInteractionEnd);
+}
+
+void TriggerObject::OnEnable() {
+    Registry<TriggerObject>::Add(*this);
+}
+
+void TriggerObject::OnDisable() {
+    Registry<TriggerObject>::Remove(*this);
 }
 
 float TriggerObject::ObjectAnimLength() const {

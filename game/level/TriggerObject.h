@@ -90,6 +90,8 @@ public:
     // Bound to scene events: with DisableAfterUse, the object switches itself off.
     void OnInteractionEnd();
 
+    void OnEnable() override;   // joins Registry<TriggerObject> (the bot looks at the level through it)
+    void OnDisable() override;  // leaves it
     void OnTriggerEnter(ry::Collider& other) override;
     const char* TypeName() const override { return "TriggerObject"; }
 

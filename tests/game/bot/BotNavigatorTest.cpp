@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/bot/BotNavigator.h"
+#include "game/enemies/DamageObject.h"
 #include "game/level/PadLock.h"
 #include "game/level/SpawnZone.h"
 #include "game/level/Teleport.h"
@@ -90,15 +91,12 @@ TEST_F(NavScene, PullsTheLeverWhenAWallIsInTheWayThenTakesTheTeleport) {
 }
 
 TEST_F(NavScene, StepsRoundAHazardOnTheWay) {
-    struct Hazard : ry::Component {
-        const char* TypeName() const override { return "DamageObject"; }
-    };
     ry::GameObject* spikes = rt.CreateGameObject("Spikes");
     spikes->GetTransform().SetPosition(ry::Vector3(0.2f, 0.0f, 8.0f));
     auto* box = spikes->AddComponent<ry::BoxCollider>();
     box->SetSize(ry::Vector3(2.0f, 1.0f, 2.0f));
     box->SetIsTrigger(true);
-    spikes->AddComponent<Hazard>();
+    spikes->AddComponent<game::DamageObject>();
     ry::Vector3 goal;
     ASSERT_EQ(Look(goal), BotNavigator::Move::Walk);
     // a point beside the spikes (on the side the way passes), clear of their edge

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <string>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -122,6 +123,42 @@ TEST_F(BotPilotTest, TheHerosDeathEndsTheRun) {
     scene.Frames(130);
     EXPECT_TRUE(scene.rt.QuitRequested());
     EXPECT_EQ(Summary().outcome, "died");
+}
+
+TEST_F(BotPilotTest, LeavesAnEnemyDestroyedWhileUpAndGoesForOneThatCameLater) {
+    Agent* first = AddTarget(ry::Vector3(0.0f, 0.0f, 6.0f), 100000);
+    scene.Frames(40);  // seen and walked towards
+    ry::Destroy(&first->GetGameObject());
+    scene.Frames(5);
+    Agent* later = AddTarget(ry::Vector3(-7.0f, 0.0f, -7.0f), 100000);
+    const float before = ry::Math::Distance(agent->Position(), later->Position());
+    scene.Frames(120);
+    EXPECT_LT(ry::Math::Distance(agent->Position(), later->Position()), before - 2.0f);
+    EXPECT_EQ(Summary().kills, 0);  // the first went while it was up: no kill
+    EXPECT_FALSE(scene.rt.QuitRequested());
+}
+
+// The frame-cost benchmark and long soak runs reload the Sandbox under a pilot that stays
+// installed: what it watched goes with the old scene, and it fights the new scene's enemies.
+TEST(BotPilotReload, FightsTheEnemiesOfAReloadedScene) {
+    ry::Runtime rt;
+    std::string error;
+    ASSERT_TRUE(rt.LoadSceneNow("Sandbox", error)) << error;
+    BotPilot& pilot = BotPilot::Install(rt);
+    rt.StepFrames(120);
+    const BotSummary first = pilot.Report();
+    ASSERT_TRUE(first.heroFound);
+    ASSERT_TRUE(rt.LoadSceneNow("Sandbox", error)) << error;
+    pilot.Rearm();
+    rt.StepFrames(360);
+    const BotSummary second = pilot.Report();
+    EXPECT_GT(second.distanceWalked, first.distanceWalked + 1.0f);
+    int strikes = 0;
+    for (const auto& [clip, count] : second.strikes)
+        strikes += count;
+    EXPECT_GT(strikes, 0);
+    EXPECT_FALSE(rt.QuitRequested());
+    ry::Input::System().ClearVirtual();
 }
 
 TEST(BotPilotAbsent, ASummaryWithoutAPilotSaysSo) {
