@@ -41,17 +41,17 @@ void Canvas::CheckSettings() {
 
 void Canvas::SetReferenceResolution(const Vector2& r) {
     if (r.x > 0.0f && r.y > 0.0f)
-        m_referenceResolution = r;
+        UiChanges::Set(m_referenceResolution, r);
 }
 
 void Canvas::SetMatchWidthOrHeight(float m) {
     if (m >= 0.0f && m <= 1.0f)
-        m_matchWidthOrHeight = m;
+        UiChanges::Set(m_matchWidthOrHeight, m);
 }
 
 void Canvas::SetConstantScaleFactor(float s) {
     if (s > 0.0f)
-        m_scaleFactor = s;
+        UiChanges::Set(m_scaleFactor, s);
 }
 
 float Canvas::ComputeScale(const Vector2& windowSize) const {

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/ui/CanvasScaleMode.h"
+#include "engine/ui/UiChanges.h"
 
 namespace ry {
 
@@ -24,7 +25,7 @@ public:
     const char* TypeName() const override { return "Canvas"; }
 
     CanvasScaleMode ScaleMode() const { return m_scaleMode; }
-    void SetScaleMode(CanvasScaleMode mode) { m_scaleMode = mode; }
+    void SetScaleMode(CanvasScaleMode mode) { UiChanges::Set(m_scaleMode, mode); }
     Vector2 ReferenceResolution() const { return m_referenceResolution; }
     void SetReferenceResolution(const Vector2& r);
     float MatchWidthOrHeight() const { return m_matchWidthOrHeight; }
@@ -32,7 +33,7 @@ public:
     float ConstantScaleFactor() const { return m_scaleFactor; }
     void SetConstantScaleFactor(float s);
     int SortingOrder() const { return m_sortingOrder; }
-    void SetSortingOrder(int order) { m_sortingOrder = order; }
+    void SetSortingOrder(int order) { UiChanges::Set(m_sortingOrder, order); }
 
     // Window pixels per canvas unit for a window of this size.
     float ComputeScale(const Vector2& windowSize) const;

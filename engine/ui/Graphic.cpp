@@ -17,6 +17,7 @@ RectTransform* Graphic::GetRectTransform() const {
 }
 
 void Graphic::OnEnable() {
+    UiChanges::Note();
     RectTransform* rect = GetRectTransform();
     if (!rect)
         return;  // plain-transform elements are found by the layout walk itself
@@ -28,6 +29,7 @@ void Graphic::OnEnable() {
 }
 
 void Graphic::OnDisable() {
+    UiChanges::Note();
     if (RectTransform* rect = GetRectTransform())
         if (rect->m_graphic == this)
             rect->m_graphic = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiGeometry.h"
 
@@ -18,15 +19,15 @@ public:
     void OnDisable() override;
 
     const Color& GetColor() const { return m_color; }
-    void SetColor(const Color& c) { m_color = c; }
+    void SetColor(const Color& c) { UiChanges::Set(m_color, c); }
     float Alpha() const { return m_color.a; }
-    void SetAlpha(float a) { m_color.a = a; }
+    void SetAlpha(float a) { UiChanges::Set(m_color.a, a); }
     const Color& Tint() const { return m_tint; }
-    void SetTint(const Color& c) { m_tint = c; }
+    void SetTint(const Color& c) { UiChanges::Set(m_tint, c); }
     // Colour times tint: what is drawn.
     Color DrawColor() const;
     bool RaycastTarget() const { return m_raycastTarget; }
-    void SetRaycastTarget(bool on) { m_raycastTarget = on; }
+    void SetRaycastTarget(bool on) { UiChanges::Set(m_raycastTarget, on); }
 
     // The element's RectTransform; null when the object has a plain Transform (it then fills its parent).
     RectTransform* GetRectTransform() const;

@@ -22,13 +22,17 @@ void Image::OnCreate() {
 }
 
 void Image::SetSprite(const Sprite* sprite) {
+    if (sprite == m_sprite && !m_ownedSprite)
+        return;
     m_sprite = sprite;
     m_ownedSprite.reset();
+    UiChanges::Note();
 }
 
 void Image::SetOwnedSprite(std::shared_ptr<const Sprite> sprite) {
     m_sprite = sprite.get();
     m_ownedSprite = std::move(sprite);
+    UiChanges::Note();
 }
 
 void Image::SetNativeSize() {
@@ -39,12 +43,12 @@ void Image::SetNativeSize() {
 }
 
 void Image::SetFillOrigin(int origin) {
-    m_fillOrigin = std::clamp(origin, 0, 3);
+    UiChanges::Set(m_fillOrigin, std::clamp(origin, 0, 3));
 }
 
 void Image::SetFillAmount(float amount) {
     // NaN (a health ratio with a zero maximum) shows nothing rather than garbage.
-    m_fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    UiChanges::Set(m_fillAmount, std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f));
 }
 
 void Image::BuildQuads(const UiGeometry& g, UiDrawList& out) {

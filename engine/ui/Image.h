@@ -27,19 +27,19 @@ public:
     void SetOwnedSprite(std::shared_ptr<const Sprite> sprite);
 
     ImageType Type() const { return m_imageType; }
-    void SetType(ImageType type) { m_imageType = type; }
+    void SetType(ImageType type) { UiChanges::Set(m_imageType, type); }
     FillMethod GetFillMethod() const { return m_fillMethod; }
-    void SetFillMethod(FillMethod method) { m_fillMethod = method; }
+    void SetFillMethod(FillMethod method) { UiChanges::Set(m_fillMethod, method); }
     int FillOrigin() const { return m_fillOrigin; }
     void SetFillOrigin(int origin);
     bool FillClockwise() const { return m_fillClockwise; }
-    void SetFillClockwise(bool clockwise) { m_fillClockwise = clockwise; }
+    void SetFillClockwise(bool clockwise) { UiChanges::Set(m_fillClockwise, clockwise); }
     float FillAmount() const { return m_fillAmount; }
     void SetFillAmount(float amount);  // clamped to 0..1
     // Sizes the element to the sprite's pixels (one canvas unit per pixel).
     void SetNativeSize();
     bool PreserveAspect() const { return m_preserveAspect; }
-    void SetPreserveAspect(bool on) { m_preserveAspect = on; }
+    void SetPreserveAspect(bool on) { UiChanges::Set(m_preserveAspect, on); }
 
     void BuildQuads(const UiGeometry& geometry, UiDrawList& out) override;
 

@@ -9,6 +9,7 @@
 namespace ry {
 
 void LayoutGroup::OnEnable() {
+    UiChanges::Note();
     auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
     if (!rect) {
         Log::Error("UI: layout group on '" + GetTransform().Path() + "' needs a RectTransform; it arranges nothing");
@@ -22,6 +23,7 @@ void LayoutGroup::OnEnable() {
 }
 
 void LayoutGroup::OnDisable() {
+    UiChanges::Note();
     if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform()))
         if (rect->m_layoutGroup == this)
             rect->m_layoutGroup = nullptr;

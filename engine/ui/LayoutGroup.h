@@ -12,6 +12,7 @@
 #include "engine/math/Math.h"
 #include "engine/ui/LayoutAxis.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace ry {
@@ -25,14 +26,14 @@ public:
     const char* TypeName() const override { return "LayoutGroup"; }
 
     LayoutAxis Axis() const { return m_axis; }
-    void SetAxis(LayoutAxis axis) { m_axis = axis; }
+    void SetAxis(LayoutAxis axis) { UiChanges::Set(m_axis, axis); }
     float Spacing() const { return m_spacing; }
-    void SetSpacing(float spacing) { m_spacing = spacing; }
+    void SetSpacing(float spacing) { UiChanges::Set(m_spacing, spacing); }
     // left, right, top, bottom (canvas units)
     Vector4 Padding() const { return m_padding; }
-    void SetPadding(const Vector4& padding) { m_padding = padding; }
+    void SetPadding(const Vector4& padding) { UiChanges::Set(m_padding, padding); }
     TextAnchor ChildAlignment() const { return m_childAlignment; }
-    void SetChildAlignment(TextAnchor a) { m_childAlignment = a; }
+    void SetChildAlignment(TextAnchor a) { UiChanges::Set(m_childAlignment, a); }
 
     // Places the children inside the element's laid-out rectangle (called by the UI system).
     void Arrange(RectTransform& element, const UiGeometry& geometry) const;

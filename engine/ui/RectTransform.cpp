@@ -34,6 +34,7 @@ void RectTransform::SetAnchoredPosition(const Vector2& p) {
     m_anchoredPosition = p;
     if (delta.x == 0.0f && delta.y == 0.0f)
         return;
+    UiChanges::Note();
     const Vector3 local = LocalPosition() + Vector3(delta.x, delta.y, 0.0f);
     SetLocalPosition(local);
     m_syncedLocal = local;
@@ -41,10 +42,9 @@ void RectTransform::SetAnchoredPosition(const Vector2& p) {
 
 void RectTransform::StretchToParent() {
     FoldLocalPosition();
-    m_anchorMin = {0.0f, 0.0f};
-    m_anchorMax = {1.0f, 1.0f};
-    m_pivot = {0.5f, 0.5f};
-    m_sizeDelta = {0.0f, 0.0f};
+    SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    SetPivot({0.5f, 0.5f});
+    SetSizeDelta({0.0f, 0.0f});
     SetAnchoredPosition({0.0f, 0.0f});
 }
 

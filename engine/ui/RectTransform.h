@@ -6,17 +6,18 @@
 //   { "type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
 //     "anchoredPosition": [20, -20], "sizeDelta": [300, 40] }
 //
-// The UI system lays every canvas out once a frame (before the renderer) and writes the local
-// position of each element from its layout, so Transform readers see it where it is drawn. Writing
-// the local position (SetLocalPosition, a parent change, a position tween) moves the anchored
-// position by the same amount. The local scale scales the element about its pivot; rotation is
-// ignored by the UI.
+// The UI system lays the canvases out (before the renderer, in every frame where something changed)
+// and writes the local position of each element from its layout, so Transform readers see it where
+// it is drawn. Writing the local position (SetLocalPosition, a parent change, a position tween)
+// moves the anchored position by the same amount. The local scale scales the element about its
+// pivot; rotation is ignored by the UI.
 #pragma once
 
 #include <string>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiRect.h"
 
@@ -39,14 +40,14 @@ public:
     Vector2 Pivot() const { return m_pivot; }
     Vector2 SizeDelta() const { return m_sizeDelta; }
     Vector2 AnchoredPosition();
-    void SetAnchorMin(const Vector2& v) { m_anchorMin = v; }
-    void SetAnchorMax(const Vector2& v) { m_anchorMax = v; }
+    void SetAnchorMin(const Vector2& v) { UiChanges::Set(m_anchorMin, v); }
+    void SetAnchorMax(const Vector2& v) { UiChanges::Set(m_anchorMax, v); }
     void SetAnchors(const Vector2& min, const Vector2& max) {
-        m_anchorMin = min;
-        m_anchorMax = max;
+        UiChanges::Set(m_anchorMin, min);
+        UiChanges::Set(m_anchorMax, max);
     }
-    void SetPivot(const Vector2& v) { m_pivot = v; }
-    void SetSizeDelta(const Vector2& v) { m_sizeDelta = v; }
+    void SetPivot(const Vector2& v) { UiChanges::Set(m_pivot, v); }
+    void SetSizeDelta(const Vector2& v) { UiChanges::Set(m_sizeDelta, v); }
     void SetAnchoredPosition(const Vector2& p);
     // Anchors, pivot and size set so that the element fills its parent exactly.
     void StretchToParent();

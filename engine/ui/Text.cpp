@@ -37,6 +37,7 @@ void Text::SetText(std::string_view text) {
     m_text.assign(text.data(), text.size());
     m_dirty = true;
     m_decoded = false;
+    UiChanges::Note();
 }
 
 void Text::SetFontSize(float size) {
@@ -45,6 +46,7 @@ void Text::SetFontSize(float size) {
         return;
     m_fontSize = size;
     m_dirty = true;
+    UiChanges::Note();
 }
 
 void Text::SetAlignment(TextAnchor a) {
@@ -52,6 +54,7 @@ void Text::SetAlignment(TextAnchor a) {
         return;
     m_alignment = a;
     m_dirty = true;
+    UiChanges::Note();
 }
 
 void Text::SetWrap(bool on) {
@@ -59,6 +62,7 @@ void Text::SetWrap(bool on) {
         return;
     m_wrap = on;
     m_dirty = true;
+    UiChanges::Note();
 }
 
 void Text::SetLineSpacing(float spacing) {
@@ -66,6 +70,7 @@ void Text::SetLineSpacing(float spacing) {
         return;
     m_lineSpacing = spacing;
     m_dirty = true;
+    UiChanges::Note();
 }
 
 Vector2 Text::Measure(std::string_view utf8, float fontSize, float wrapWidth, float lineSpacing) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiChanges.h"
 
 namespace ry {
 
@@ -29,10 +30,12 @@ void UiSystem::AddCanvas(Canvas& canvas) {
         return;
     canvas.m_enableSequence = m_nextCanvasSequence++;
     m_canvases.push_back(&canvas);
+    UiChanges::Note();
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     m_canvases.erase(std::remove(m_canvases.begin(), m_canvases.end(), &canvas), m_canvases.end());
+    UiChanges::Note();
 }
 
 bool UiSystem::IsNested(const Canvas& canvas) const {
@@ -46,35 +49,96 @@ bool UiSystem::IsNested(const Canvas& canvas) const {
 // ---- layout ---------------------------------------------------------------------------------
 
 void UiSystem::OnRender() {
-    LayoutNow();
+    if (NeedsLayout())
+        LayoutNow();
+}
+
+void UiSystem::CollectRoots(std::vector<Canvas*>& roots) const {
+    roots.clear();
+    for (Canvas* c : m_canvases)
+        if (c->IsActiveAndEnabled() && !c->GetGameObject().IsDestroyed() && !IsNested(*c))
+            roots.push_back(c);
+    // Insertion sort: a handful of canvases, and no allocation.
+    for (size_t i = 1; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
+        size_t j = i;
+        while (j > 0 && (roots[j - 1]->m_sortingOrder > c->m_sortingOrder ||
+                         (roots[j - 1]->m_sortingOrder == c->m_sortingOrder &&
+                          roots[j - 1]->m_enableSequence > c->m_enableSequence))) {
+            roots[j] = roots[j - 1];
+            --j;
+        }
+        roots[j] = c;
+    }
+}
+
+bool UiSystem::NeedsLayout() {
+    if (m_layoutCount == 0 || UiChanges::Count() != m_laidOutChanges || m_screen != m_laidOutScreen)
+        return true;
+    if (!m_roots.empty() && Font::Default().AtlasEpoch() != m_laidOutEpoch)
+        return true;  // the glyphs' places in the atlas changed
+    CollectRoots(m_checkRoots);
+    if (m_checkRoots != m_roots)
+        return true;
+    size_t mark = 0;
+    for (Canvas* c : m_roots)
+        if (!Unchanged(c->GetTransform(), mark))
+            return true;
+    return mark != m_marks.size();
+}
+
+bool UiSystem::Unchanged(const Transform& node, size_t& mark) const {
+    // The walk of LayoutNode, comparing instead of laying out. Only the live tree is followed; a
+    // mark's node pointer is compared, never followed (its node may be gone).
+    if (mark >= m_marks.size())
+        return false;
+    const NodeMark& m = m_marks[mark++];
+    if (m.node != &node)
+        return false;
+    const GameObject& object = node.GetGameObject();
+    const bool shown = object.ActiveInHierarchy() && !object.IsDestroyed();
+    if (shown != m.shown)
+        return false;
+    if (!shown)
+        return true;
+    if (node.LocalPosition() != m.localPosition || node.LocalScale() != m.localScale ||
+        node.Children().size() != m.children)
+        return false;
+    for (const Transform* child : node.Children())
+        if (!Unchanged(*child, mark))
+            return false;
+    return true;
+}
+
+void UiSystem::Mark(const Transform& node, bool shown) {
+    NodeMark m;
+    m.node = &node;
+    m.shown = shown;
+    if (shown) {
+        m.localPosition = node.LocalPosition();
+        m.localScale = node.LocalScale();
+        m.children = node.Children().size();
+    }
+    m_marks.push_back(m);
 }
 
 void UiSystem::LayoutNow() {
     ++m_layoutCount;
     m_drawList.Clear();
     m_raycast.clear();
-    if (m_canvases.empty())
-        return;
-    Font::Default().StartOverIfFull();
-
-    m_roots.clear();
-    for (Canvas* c : m_canvases)
-        if (c->IsActiveAndEnabled() && !c->GetGameObject().IsDestroyed() && !IsNested(*c))
-            m_roots.push_back(c);
-    // Insertion sort: a handful of canvases, and no allocation.
-    for (size_t i = 1; i < m_roots.size(); ++i) {
-        Canvas* c = m_roots[i];
-        size_t j = i;
-        while (j > 0 && (m_roots[j - 1]->m_sortingOrder > c->m_sortingOrder ||
-                         (m_roots[j - 1]->m_sortingOrder == c->m_sortingOrder &&
-                          m_roots[j - 1]->m_enableSequence > c->m_enableSequence))) {
-            m_roots[j] = m_roots[j - 1];
-            --j;
-        }
-        m_roots[j] = c;
+    m_marks.clear();
+    CollectRoots(m_roots);
+    if (!m_roots.empty()) {
+        Font::Default().StartOverIfFull();
+        // Taken before the texts place their glyphs: should the atlas start over while they do,
+        // the next frame lays out again.
+        m_laidOutEpoch = Font::Default().AtlasEpoch();
+        for (Canvas* c : m_roots)
+            LayoutCanvas(*c);
     }
-    for (Canvas* c : m_roots)
-        LayoutCanvas(*c);
+    // What the layout wrote itself (a layout group placing its children) is part of this layout.
+    m_laidOutChanges = UiChanges::Count();
+    m_laidOutScreen = m_screen;
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
@@ -107,12 +171,15 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
             rect->WriteRootPose(centre, Vector3(scale, scale, scale));
         rect->m_geometry = g;
         rect->m_laidOut = true;
+        Mark(t, true);
         if (Graphic* graphic = rect->m_graphic)
             EmitGraphic(*graphic, g);
         if (LayoutGroup* group = rect->m_layoutGroup)
             group->Arrange(*rect, g);
-    } else if (Graphic* graphic = t.GetGameObject().GetComponent<Graphic>()) {
-        EmitGraphic(*graphic, g);
+    } else {
+        Mark(t, true);
+        if (Graphic* graphic = t.GetGameObject().GetComponent<Graphic>())
+            EmitGraphic(*graphic, g);
     }
     for (Transform* child : t.Children())
         LayoutNode(*child, g);
@@ -120,8 +187,10 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
 
 void UiSystem::LayoutNode(Transform& node, const UiGeometry& parent) {
     GameObject& object = node.GetGameObject();
-    if (!object.ActiveInHierarchy() || object.IsDestroyed())
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
+        Mark(node, false);
         return;
+    }
     UiGeometry g;
     g.canvasScale = parent.canvasScale;
     const Vector3 scale = node.LocalScale();
@@ -166,6 +235,7 @@ void UiSystem::LayoutNode(Transform& node, const UiGeometry& parent) {
         if (graphic && !graphic->IsEnabled())
             graphic = nullptr;
     }
+    Mark(node, true);
     if (graphic)
         EmitGraphic(*graphic, g);
     for (Transform* child : node.Children())

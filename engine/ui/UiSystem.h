@@ -4,9 +4,11 @@
 //   step 1, input   after the input system (Order -50 > -100): fingers and the pressed mouse that
 //                   the on-screen controls did not take are hit-tested against the last layout and
 //                   press, drag off and click buttons
-//   step 7, render  before the renderer (Order -50 < 0): every root canvas is laid out against the
-//                   screen and the frame's draw list is rebuilt; DrawList() is valid from then until
-//                   the next frame's render step
+//   step 7, render  before the renderer (Order -50 < 0): when anything the layout reads changed since
+//                   the last layout (NeedsLayout), every root canvas is laid out against the screen
+//                   and the draw list is rebuilt; else the last layout and draw list stand. A steady
+//                   HUD costs a walk that compares, not a layout. DrawList() is valid from then
+//                   until the next frame's render step
 //
 // The screen is a virtual size (default 1280x720) so layout and hit-testing work headless; it follows
 // the input system's window size when there is one, unless SetScreenSize was called. Coordinates of
@@ -52,10 +54,15 @@ public:
     void SetScreenSize(float width, float height);  // sizes below 1 pixel count as 1
     Vector2 ScreenSize() const { return m_screen; }
 
-    // Lays out every canvas and rebuilds the draw list now (the frame does this in its render step).
+    // Lays out every canvas and rebuilds the draw list now. The frame does this in its render step
+    // when something changed since the last layout (see NeedsLayout); else the last layout stands.
     void LayoutNow();
     const UiDrawList& DrawList() const { return m_drawList; }
-    int LayoutCount() const { return m_layoutCount; }
+    int LayoutCount() const { return m_layoutCount; }  // layouts made so far
+    // Has anything the layout reads changed since the last layout? The screen size, the values the
+    // UI's setters note (UiChanges), the font atlas, the root canvases, and along every laid-out
+    // element: the tree, active flags, destruction, local positions and scales.
+    bool NeedsLayout();
 
     // Hit-testing against the last layout: the object of the topmost raycast-target graphic at a
     // window point, or null.
@@ -89,6 +96,18 @@ private:
         Ref<Button> pressed;
     };
 
+    // What an element was like when it was laid out, in the order of the layout's walk.
+    struct NodeMark {
+        const Transform* node = nullptr;  // compared, never followed: it may be gone
+        bool shown = false;               // active in the hierarchy and not being destroyed
+        Vector3 localPosition{0.0f, 0.0f, 0.0f};
+        Vector3 localScale{1.0f, 1.0f, 1.0f};
+        size_t children = 0;
+    };
+
+    void CollectRoots(std::vector<Canvas*>& roots) const;
+    bool Unchanged(const Transform& node, size_t& mark) const;
+    void Mark(const Transform& node, bool shown);
     void LayoutCanvas(Canvas& canvas);
     void LayoutNode(Transform& node, const UiGeometry& parent);
     void EmitGraphic(Graphic& graphic, const UiGeometry& geometry);
@@ -97,13 +116,18 @@ private:
 
     Vector2 m_screen{1280.0f, 720.0f};
     bool m_screenSetExplicitly = false;
-    std::vector<Canvas*> m_canvases;  // enabled canvases, in enabling order
-    std::vector<Canvas*> m_roots;     // scratch: root canvases in drawing order
+    std::vector<Canvas*> m_canvases;    // enabled canvases, in enabling order
+    std::vector<Canvas*> m_roots;       // root canvases of the last layout, in drawing order
+    std::vector<Canvas*> m_checkRoots;  // scratch of NeedsLayout
     uint64_t m_nextCanvasSequence = 1;
     UiDrawList m_drawList;
     std::vector<RaycastEntry> m_raycast;  // in drawing order
     std::vector<PointerState> m_pointers;
     int m_layoutCount = 0;
+    std::vector<NodeMark> m_marks;  // of the last layout
+    uint64_t m_laidOutChanges = 0;  // UiChanges::Count() after the last layout
+    Vector2 m_laidOutScreen{0.0f, 0.0f};
+    uint32_t m_laidOutEpoch = 0;  // the font atlas's
 };
 
 }  // namespace ry

@@ -238,7 +238,7 @@ TEST(UiLayout, TheFrameLaysOutBeforeRenderingAndKeepsTheListBetweenFrames) {
     AddElement(ui.root, "E", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})->GetGameObject().AddComponent<Image>();
     UiSystem::Get().SetScreenSize(640.0f, 360.0f);
     ui.rt.StepFrames(3);
-    EXPECT_EQ(UiSystem::Get().LayoutCount(), 3);
+    EXPECT_EQ(UiSystem::Get().LayoutCount(), 1);  // the first frame's; nothing changed after it
     ASSERT_EQ(UiSystem::Get().DrawList().quads.size(), 1u);
     EXPECT_NEAR(UiSystem::Get().DrawList().quads[0].x1, 640.0f, 1e-3f);
 }
