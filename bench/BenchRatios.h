@@ -22,7 +22,8 @@
 namespace bench {
 
 struct Measured {
-    double seconds = 0.0;  // CPU time per iteration
+    double seconds = 0.0;      // CPU time per iteration
+    double wallSeconds = 0.0;  // real time per iteration (for what runs in other processes)
     std::map<std::string, double> counters;
     double Counter(const std::string& name, double fallback = 0.0) const {
         const auto it = counters.find(name);
@@ -48,6 +49,7 @@ public:
                 continue;
             Measured m;
             m.seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            m.wallSeconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [key, counter] : run.counters)
                 m.counters[key] = counter.value;
             if (median) {

@@ -8,11 +8,23 @@
 // BM_StartUpToFirstFrame makes a runtime, loads the Sandbox as the program does (the preferences
 // store in memory), installs the bot and steps the first frame; the line printed at the end gives
 // it in milliseconds and in steady frames of the same scene measured in the same run.
+// BM_ProgramToFirstFrame launches the program itself headless on the Sandbox for one frame (with a
+// profile of its own in a temporary folder) and waits for it to end; BM_ProgramVersion, the
+// baseline, launches it to print its version. Their ratio is what the start-up costs over loading
+// the program and its libraries.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchRatios.h"
 #include "engine/content/ComponentRegistry.h"
@@ -97,10 +109,61 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     }
 }
 
+// Runs the program with `args`, its output thrown away; its exit code, or -1 when it could not run.
+int RunProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string program = RYVANE_PROGRAM;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+void TimeProgram(benchmark::State& state, const std::vector<std::string>& args) {
+    for (auto _ : state)
+        if (RunProgram(args) != 0) {
+            state.SkipWithError("the program did not run to the end (exit code not 0)");
+            break;
+        }
+}
+
+void BM_ProgramToFirstFrame(benchmark::State& state) {
+    char folder[] = "/tmp/ryvane-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("cannot make a temporary profile folder");
+        return;
+    }
+    const std::string profile = std::string(folder) + "/profile";
+    TimeProgram(state, {"--headless", "--scene", kScene, "--frames", "1", "--profile", profile});
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void BM_ProgramVersion(benchmark::State& state) {
+    TimeProgram(state, {"--version"});
+}
+
 }  // namespace
 
 BENCHMARK(BM_HeadlessSandboxBot)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+// A child's time is the wall clock's: the CPU time of this thread would not see it.
+BENCHMARK(BM_ProgramToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgramVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     bench::RatioReporter reporter;
@@ -114,6 +177,13 @@ int main(int argc, char** argv) {
     if (frame && start && frame->seconds > 0.0)
         std::printf("start-up to the end of the first frame: %.1f ms, %.0f steady frames\n", start->seconds * 1e3,
                     start->seconds / frame->seconds);
+    const bench::Measured* program = reporter.Find("BM_ProgramToFirstFrame");
+    const bench::Measured* version = reporter.Find("BM_ProgramVersion");
+    if (program && version && version->wallSeconds > 0.0)
+        std::printf(
+            "the program, headless, from launch to the end of its first frame and its exit: %.1f ms, %.1fx a "
+            "launch that prints the version (%.1f ms)\n",
+            program->wallSeconds * 1e3, program->wallSeconds / version->wallSeconds, version->wallSeconds * 1e3);
     benchmark::Shutdown();
     return 0;
 }
