@@ -8,6 +8,9 @@
 // BM_StartUpToFirstFrame makes a runtime, loads the Sandbox as the program does (the preferences
 // store in memory), installs the bot and steps the first frame; the line printed at the end gives
 // it in milliseconds and in steady frames of the same scene measured in the same run.
+// BM_HudLayout lays the Sandbox's HUD out (what every frame did before the UI learnt to keep its
+// layout), BM_HudSteadyCheck asks whether it needs one (what a frame with nothing changed costs
+// now); the line printed at the end gives their ratio.
 // BM_ProgramToFirstFrame launches the program itself headless on the Sandbox for one frame (with a
 // profile of its own in a temporary folder) and waits for it to end; BM_ProgramVersion, the
 // baseline, launches it to print its version. Their ratio is what the start-up costs over loading
@@ -109,6 +112,30 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     }
 }
 
+// The Sandbox after a second of the bot's fight, for the HUD's figures.
+template <class Measure>
+void OnTheSandboxHud(benchmark::State& state, Measure measure) {
+    SetUpProcess();
+    FreshStore();
+    ry::Runtime rt;
+    if (!Load(rt, state))
+        return;
+    game::BotPilot::Install(rt);
+    rt.StepFrames(kWarmUpFrames, kFrameTime);
+    ry::UiSystem& ui = ry::UiSystem::Get();
+    for (auto _ : state)
+        measure(ui);
+    state.counters["quads"] = static_cast<double>(ui.DrawList().quads.size());
+}
+
+void BM_HudLayout(benchmark::State& state) {
+    OnTheSandboxHud(state, [](ry::UiSystem& ui) { ui.LayoutNow(); });
+}
+
+void BM_HudSteadyCheck(benchmark::State& state) {
+    OnTheSandboxHud(state, [](ry::UiSystem& ui) { benchmark::DoNotOptimize(ui.NeedsLayout()); });
+}
+
 // Runs the program with `args`, its output thrown away; its exit code, or -1 when it could not run.
 int RunProgram(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -161,6 +188,8 @@ void BM_ProgramVersion(benchmark::State& state) {
 
 BENCHMARK(BM_HeadlessSandboxBot)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HudLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudSteadyCheck)->Unit(benchmark::kMicrosecond);
 // A child's time is the wall clock's: the CPU time of this thread would not see it.
 BENCHMARK(BM_ProgramToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProgramVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -177,6 +206,11 @@ int main(int argc, char** argv) {
     if (frame && start && frame->seconds > 0.0)
         std::printf("start-up to the end of the first frame: %.1f ms, %.0f steady frames\n", start->seconds * 1e3,
                     start->seconds / frame->seconds);
+    const bench::Measured* layout = reporter.Find("BM_HudLayout");
+    const bench::Measured* check = reporter.Find("BM_HudSteadyCheck");
+    if (layout && check && layout->seconds > 0.0)
+        std::printf("the Sandbox's HUD: a layout %.2f us, the check of a steady frame %.2f us (%.0f %% of a layout)\n",
+                    layout->seconds * 1e6, check->seconds * 1e6, 100.0 * check->seconds / layout->seconds);
     const bench::Measured* program = reporter.Find("BM_ProgramToFirstFrame");
     const bench::Measured* version = reporter.Find("BM_ProgramVersion");
     if (program && version && version->wallSeconds > 0.0)
