@@ -108,6 +108,9 @@ public:
     // Window.
     void AddWindowListener(WindowEventListener* listener);
     void RemoveWindowListener(WindowEventListener* listener);
+    // The window code marks its SDL window with this (SDL_SetWindowData) while the window is open:
+    // a closed window is only hidden and kept for the next one, and is no screen to lay out for.
+    static constexpr const char* kOpenWindowData = "ryvane.window.open";
     // Window size in pixels (and the display's DPI when known); the window code sets it when it
     // opens the window, resize events keep it up to date.
     void SetScreenSize(float width, float height, float dpi = 0.0f);

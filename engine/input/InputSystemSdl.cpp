@@ -129,7 +129,8 @@ void InputSystem::PumpSdl() {
         m_sdl.reset(new SdlState());
         // A window opened before this input system: its size is known from the first frame on, so
         // the UI and the on-screen controls are laid out for it before anything is drawn.
-        if (SDL_Window* window = SDL_GL_GetCurrentWindow(); window && !m_replay) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (window && !m_replay && SDL_GetWindowData(window, kOpenWindowData)) {
             int width = 0, height = 0;
             SDL_GetWindowSize(window, &width, &height);
             if (width > 0 && height > 0)

@@ -146,6 +146,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     }
     w->RefreshSize();
     g_current = w.get();
+    SDL_SetWindowData(w->m_window, InputSystem::kOpenWindowData, w.get());
     // The input layer (and through it the UI and the on-screen controls) knows the window's size
     // before the first frame, so the HUD is laid out at its final scale from the first picture.
     // (An input system made later reads the size from SDL on its first poll.)
@@ -165,6 +166,7 @@ Window::~Window() {
         input->RemoveWindowListener(this);
     if (!m_window)
         return;
+    SDL_SetWindowData(m_window, InputSystem::kOpenWindowData, nullptr);
     SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
     m_device.reset();  // GPU objects go while their context still exists
     // The SDL window and context stay for the next window (see g_keptWindow); closed, it is hidden.
