@@ -214,6 +214,7 @@ TEST(AnimationLayers, AHigherLayerAtPartWeightLeavesTheRestToTheLower) {
     rig.anim->GetState("strike")->SetLayer(1);
     rig.anim->Play("poseB");
     rig.anim->Blend("strike", 0.5f, 0.0f);
+    EXPECT_EQ(0.5f, rig.anim->GetState("strike")->Weight()) << "a blend of no length takes effect at once";
     rt.StepFrames(1, kFrame);
     EXPECT_NEAR(rig.armR->LocalPosition().x, 5.0f, 1e-5f);
     EXPECT_NEAR(rig.armR->LocalPosition().y, 2.5f, 1e-5f);

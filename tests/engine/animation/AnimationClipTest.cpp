@@ -158,10 +158,13 @@ TEST(AnimationClipContent, AGoodClipFromTextHasNoErrors) {
         R"({"name": "wave", "length": 2, "wrap": "PingPong",
             "tracks": [{"path": "A/B", "rotation": [[0, [0, 0, 0, 1]], [2, [0, 90, 0]]],
                         "color": {"property": "_Color", "keys": [[0, [1, 0, 0]]]}}],
-            "events": [{"time": 2, "call": "Done"}]})",
+            "events": [{"time": 2, "call": "Done"}, {"time": 2.00005, "call": "Rounded"}]})",
         "wave.json", errors);
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(errors.empty());
+    // An exporter's rounding past the end keeps the event, on the end.
+    ASSERT_EQ(2u, clip->Events().size());
+    EXPECT_EQ(2.0f, clip->Events()[1].time);
     EXPECT_EQ(clip->Wrap(), WrapMode::PingPong);
     EXPECT_FLOAT_EQ(clip->Tracks().at(0).color.at(0).value.a, 1.0f) << "three colour numbers mean opaque";
 }

@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"IntFromHugeFloat", "count", "1e20", "field 'count': 1e+20 is out of range for an integer"},
         RangeCase{"IntBelowRange", "count", "-2147483649", "out of range for an integer"},
         RangeCase{"UnsignedNegative", "amount", "-1", "field 'amount': -1 is out of range for a non-negative"},
+        RangeCase{"UnsignedNegativeWrittenAsFloat", "amount", "-3.0",
+                  "field 'amount': -3 is out of range for a non-negative"},
         RangeCase{"UnsignedPastRange", "amount", "4294967296", "out of range for a non-negative"},
         RangeCase{"EnumPastRange", "kind", "4294967297", "field 'kind': 4294967297 is out of range for an integer"},
         RangeCase{"VectorComponent", "offset", "[0, 1e39, 0]", "field 'offset': a number is out of range for a float"},
@@ -205,6 +207,27 @@ TEST_F(ContentLimitsTest, SelfContainingAndFanningOutPrefabsStopAtTheObjectLimit
          at = errors.find("more than 20000", at + 1))
         ++count;
     EXPECT_LE(count, 3u);
+}
+
+TEST_F(ContentLimitsTest, PrefabsFanningOutComponentsStopAtTheComponentLimit) {
+    // 1,600 objects of 64 components each: 102,400 components, under the object limit but past
+    // the 100,000 components one load may add.
+    std::string components;
+    for (int i = 0; i < 64; ++i)
+        components += std::string(i ? ", " : "") + R"({"type": "TestNumbers"})";
+    Write("prefabs/Prefabs/C0.json", R"({"name": "C", "components": [)" + components + "]}");
+    for (int level = 1; level <= 2; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i)
+            children += std::string(i ? ", " : "") + R"({"prefab": "Prefabs/C)" + std::to_string(level - 1) + "\"}";
+        Write("prefabs/Prefabs/C" + std::to_string(level) + ".json",
+              R"({"name": "G", "children": [)" + children + "]}");
+    }
+    std::string objects;
+    for (int i = 0; i < 16; ++i)
+        objects += std::string(i ? ", " : "") + R"({"prefab": "Prefabs/C2"})";
+    const std::string errors = LoadFails(R"({"objects": [)" + objects + "]}");
+    EXPECT_NE(std::string::npos, errors.find("more than 100000 components in one load")) << errors.substr(0, 400);
 }
 
 TEST_F(ContentLimitsTest, LongFieldArraysAndComponentListsAreRefused) {

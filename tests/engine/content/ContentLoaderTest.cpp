@@ -219,6 +219,28 @@ TEST_F(ContentLoaderTest, ReferenceWithoutTheWantedComponentIsAnError) {
     EXPECT_NE(std::string::npos, error.find("'@B' has no Marker component")) << error;
 }
 
+TEST_F(ContentLoaderTest, SceneNamesArePlainNamesOfAtMostAHundredCharacters) {
+    const struct {
+        std::string name;
+        bool exists;
+    } cases[] = {
+        {std::string(100, 'L'), true},
+        {"Level 2-b_final", true},
+        {std::string(101, 'L'), false},  // its file is there, but the name is too long
+        {"Sub.Scene", false},
+    };
+    for (const auto& c : cases) {
+        Write("scenes/" + c.name + ".json", R"({"objects": [{"name": "Here"}]})");
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.exists, SceneManager::SceneExists(c.name));
+        Runtime rt;
+        LogCapture log;
+        std::string error;
+        EXPECT_EQ(c.exists, rt.LoadSceneNow(c.name, error)) << error;
+        EXPECT_EQ(c.exists, rt.FindObject("Here") != nullptr);
+    }
+}
+
 TEST_F(ContentLoaderTest, UnknownSceneAndMissingResourceAreReported) {
     Runtime rt;
     LogCapture log;

@@ -115,6 +115,20 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, PhysicsSteps,
                                     testcase::Number(info.param.timeScale);
                          });
 
+TEST(FrameOrder, AfterAStallPhysicsDoesNotCatchUpTheLostTime) {
+    // Frames of a whole second are cut to a third, and a frame runs at most 16 steps of 0.02 s:
+    // the time beyond that is dropped, not kept for the frames after the stall.
+    Runtime rt;
+    auto* counter = rt.CreateGameObject("a")->AddComponent<StepCounter>();
+    rt.StepFrames(1, 1.0f / 60.0f);
+    rt.StepFrames(10, 1.0f);
+    EXPECT_EQ(160, counter->steps);
+    counter->steps = 0;
+    rt.StepFrames(3, 0.02f);
+    // At most one step's worth is left over: two steps, then one per frame.
+    EXPECT_EQ(4, counter->steps);
+}
+
 TEST(FrameOrder, EndOfFrameRoutinesResumeAfterTheAfterUpdateHooks) {
     Events().clear();
     Runtime rt;

@@ -124,18 +124,24 @@ TEST(Routines, NextFrameWaitsStartedBetweenFramesResumeOnEachFollowingFrame) {
     EXPECT_EQ((std::vector<int64_t>{6, 7, 8}), frames);
 }
 
-TEST(Routines, TimeScaleZeroFreezesScaledWaitsButNotUnscaledOnes) {
-    Runtime rt;
-    auto* t = rt.CreateGameObject("a")->AddComponent<Timeline>();
-    t->StartRoutine(t->Waits(0.1f));
-    t->StartRoutine(t->WaitsUnscaled(0.1f));
-    Time::SetTimeScale(0.0f);
-    rt.StepFrames(60);
-    EXPECT_EQ(-1, FrameOf(*t, "after"));
-    EXPECT_EQ(6, FrameOf(*t, "unscaled"));
-    Time::SetTimeScale(1.0f);
-    rt.StepFrames(10);
-    EXPECT_EQ(66, FrameOf(*t, "after"));
+TEST(Routines, TimeScaleZeroOrBelowFreezesScaledWaitsButNotUnscaledOnes) {
+    // A negative scale stops time as zero does: level time never runs backwards.
+    for (const float scale : {0.0f, -0.5f}) {
+        SCOPED_TRACE(scale);
+        Runtime rt;
+        auto* t = rt.CreateGameObject("a")->AddComponent<Timeline>();
+        t->StartRoutine(t->Waits(0.1f));
+        t->StartRoutine(t->WaitsUnscaled(0.1f));
+        Time::SetTimeScale(scale);
+        EXPECT_EQ(0.0f, Time::TimeScale());
+        rt.StepFrames(60);
+        EXPECT_EQ(0.0f, Time::TimeSinceLevelLoad());
+        EXPECT_EQ(-1, FrameOf(*t, "after"));
+        EXPECT_EQ(6, FrameOf(*t, "unscaled"));
+        Time::SetTimeScale(1.0f);
+        rt.StepFrames(10);
+        EXPECT_EQ(66, FrameOf(*t, "after"));
+    }
 }
 
 TEST(Routines, StopWithTheirComponentAndWithDeactivation) {
@@ -180,6 +186,31 @@ TEST(Invoke, FiresOnceAfterItsDelayAndCanBeCancelled) {
     t->CancelInvoke("Fire");
     rt.StepFrames(30);
     EXPECT_EQ(1, t->fired);
+}
+
+// Calls Fire with no delay from its own update, i.e. during a frame, before that frame's
+// delayed calls are fired.
+class InvokesDuringFrame : public Timeline {
+public:
+    int64_t invokeFrame = 0;
+    float delay = 0.0f;
+    void OnUpdate() override {
+        if (Time::FrameCount() == invokeFrame)
+            Invoke("Fire", delay);
+    }
+};
+
+TEST(Invoke, ACallWithNoDelayMadeDuringAFrameFiresOnTheNextFrame) {
+    for (const float delay : {0.0f, -1.0f}) {
+        SCOPED_TRACE(delay);
+        Runtime rt;
+        auto* t = rt.CreateGameObject("a")->AddComponent<InvokesDuringFrame>();
+        t->invokeFrame = 4;
+        t->delay = delay;
+        rt.StepFrames(8);
+        EXPECT_EQ(1, t->fired);
+        EXPECT_EQ(5, FrameOf(*t, "fire"));  // as a zero wait started there would
+    }
 }
 
 TEST(Invoke, UnknownNameIsLoggedAndIgnored) {

@@ -58,6 +58,11 @@ TEST_F(SdlKeyboard, KeysMapToTheGamesCodes) {
         {SDL_SCANCODE_RETURN, SDLK_RETURN, Key::Return},
         // On a French keyboard the key where W sits says Z: the hero still walks with it.
         {SDL_SCANCODE_W, SDLK_z, 'w'},
+        // ... and the keys at the ends of the letters and of the digits keep their places too.
+        {SDL_SCANCODE_A, SDLK_q, 'a'},
+        {SDL_SCANCODE_Z, SDLK_w, 'z'},
+        {SDL_SCANCODE_9, SDLK_9, '9'},
+        {SDL_SCANCODE_KP_9, SDLK_KP_9, '9'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -142,6 +142,15 @@ const BadFileCase kBadFiles[] = {
          test::WriteBytes(d + "/prefs.db", bytes);
      },
      Outcome::SetAsideFreshStore, "is damaged"},
+    {"PageSizeThatIsNoPageSize",  // 1000 is no power of two; the file is not merely cut short
+     [](const std::string& d) {
+         WriteRyvaneStore(d);
+         std::string bytes = test::ReadBytes(d + "/prefs.db");
+         bytes[16] = static_cast<char>(0x03);
+         bytes[17] = static_cast<char>(0xE8);
+         test::WriteBytes(d + "/prefs.db", bytes);
+     },
+     Outcome::SetAsideFreshStore, "is not a database (file is not a database)"},
     {"RyvaneStampWithoutFormat",
      [](const std::string& d) {
          test::Query(d + "/prefs.db", "CREATE TABLE other (x)");

@@ -42,7 +42,9 @@ TEST_F(PrefsPersistence, ValuesOfEveryKindComeBackExactly) {
     Prefs::SetString("unicode", "Ryvane \xE2\x80\x94 \xE5\x89\x91");
     Prefs::SetString("nul", withNul);
     Prefs::SetString("empty", "");
+    ry::LogCapture log;
     Reopen();
+    EXPECT_EQ(0, log.ErrorCount()) << "the ends of the integer range are no damage";
 
     EXPECT_EQ(1250, Prefs::GetInt("RYVANE_COINS"));
     EXPECT_EQ(INT_MIN, Prefs::GetInt("min"));

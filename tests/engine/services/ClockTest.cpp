@@ -226,7 +226,8 @@ TEST(ClockCountdown, CatchesUpWithTheTimeAwayOnTheFixedClock) {
     }
 }
 
-std::vector<LivesCountdown::Row> RecordCountdown(const std::string& path) {
+// The clock jumps between frame `jumpAfter` and the next one.
+std::vector<LivesCountdown::Row> RecordCountdown(const std::string& path, int jumpAfter) {
     Runtime rt;
     auto owned = std::make_unique<FixedClock>();
     FixedClock& clock = *owned;
@@ -241,7 +242,7 @@ std::vector<LivesCountdown::Row> RecordCountdown(const std::string& path) {
     input.PlayScript(std::move(away));
     const float frameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.05f};
     for (int i = 0; i < 90; ++i) {
-        if (i == 42)
+        if (i == jumpAfter)
             clock.Jump(400.0);  // ... and the computer slept meanwhile
         rt.Step(frameTimes[i % 3]);
     }
@@ -265,28 +266,38 @@ std::vector<LivesCountdown::Row> ReplayCountdown(const std::string& path) {
 }
 
 TEST(ClockReplay, AReplayAcrossAClockJumpReadsTheSameTimes) {
-    inputtest::ScratchDirectory dir;
-    const std::string path = dir.File("lives.log");
-    const std::vector<LivesCountdown::Row> recorded = RecordCountdown(path);
-    ASSERT_EQ(recorded.size(), 90u);
-    EXPECT_EQ(recorded.front().lives, 3);
-    EXPECT_EQ(recorded.back().lives, 4) << "400 s away gave a life back";
+    const struct {
+        int jumpAfter;
+        const char* line;  // the jump's line in the log
+    } cases[] = {
+        {42, "43 clock "},  // first read by the frame's update
+        {44, "45 clock "},  // first read on the return to the game, before the frame's input is logged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jumpAfter);
+        inputtest::ScratchDirectory dir;
+        const std::string path = dir.File("lives.log");
+        const std::vector<LivesCountdown::Row> recorded = RecordCountdown(path, c.jumpAfter);
+        ASSERT_EQ(recorded.size(), 90u);
+        EXPECT_EQ(recorded.front().lives, 3);
+        EXPECT_EQ(recorded.back().lives, 4) << "400 s away gave a life back";
 
-    // The log holds the clock's start and its one jump.
-    std::ifstream in(path);
-    std::string line;
-    std::vector<std::string> clockLines;
-    while (std::getline(in, line))
-        if (line.find(" clock ") != std::string::npos)
-            clockLines.push_back(line);
-    ASSERT_EQ(clockLines.size(), 2u);
-    EXPECT_EQ(clockLines[0], "meta clock " + std::to_string(FixedClock::kDefaultOrigin.microseconds));
-    EXPECT_EQ(clockLines[1].rfind("43 clock ", 0), 0u) << clockLines[1];
+        // The log holds the clock's start and its one jump.
+        std::ifstream in(path);
+        std::string line;
+        std::vector<std::string> clockLines;
+        while (std::getline(in, line))
+            if (line.find(" clock ") != std::string::npos)
+                clockLines.push_back(line);
+        ASSERT_EQ(clockLines.size(), 2u);
+        EXPECT_EQ(clockLines[0], "meta clock " + std::to_string(FixedClock::kDefaultOrigin.microseconds));
+        EXPECT_EQ(clockLines[1].rfind(c.line, 0), 0u) << clockLines[1];
 
-    const std::vector<LivesCountdown::Row> replayed = ReplayCountdown(path);
-    ASSERT_EQ(replayed.size(), recorded.size());
-    for (size_t i = 0; i < recorded.size(); ++i)
-        ASSERT_TRUE(replayed[i] == recorded[i]) << "frame " << recorded[i].frame;
+        const std::vector<LivesCountdown::Row> replayed = ReplayCountdown(path);
+        ASSERT_EQ(replayed.size(), recorded.size());
+        for (size_t i = 0; i < recorded.size(); ++i)
+            ASSERT_TRUE(replayed[i] == recorded[i]) << "frame " << recorded[i].frame;
+    }
 }
 
 }  // namespace
