@@ -239,8 +239,18 @@ TEST_F(ContentLimitsTest, LongFieldArraysAndComponentListsAreRefused) {
     EXPECT_NE(std::string::npos, errors.find("field 'values': an array of 10001 entries")) << errors.substr(0, 400);
 
     std::string components;
-    for (int i = 0; i < 65; ++i)
+    for (int i = 0; i < 64; ++i)
         components += std::string(i ? ", " : "") + R"({"type": "TestNumbers"})";
+    Write("scenes/Case.json", R"({"objects": [{"name": "Obj", "components": [)" + components + "]}]}");
+    {
+        Runtime rt;
+        std::string error;
+        ASSERT_TRUE(rt.LoadSceneNow("Case", error)) << "64 components are allowed: " << error;
+        std::vector<limitstest::Numbers*> built;
+        rt.FindObject("Obj")->GetComponents(built);
+        EXPECT_EQ(64u, built.size());
+    }
+    components += R"(, {"type": "TestNumbers"})";
     errors = LoadFails(R"({"objects": [{"name": "Obj", "components": [)" + components + "]}]}");
     EXPECT_NE(std::string::npos, errors.find("65 components; an object may have at most 64")) << errors;
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/StatusNotice.h"
 
 using ry::Prefs;
 using Rows = std::map<std::string, std::string>;
@@ -135,11 +136,14 @@ TEST_F(PrefsFrame, AFailedCommitKeepsTheChangesAndRetriesThemWhole) {
     EXPECT_EQ(1, log.Count("PREFS: cannot save 2 changed keys to '" + path + "'")) << "logged once, not per frame";
     EXPECT_EQ(10, Prefs::GetInt("RYVANE_COINS")) << "the game keeps its values";
     EXPECT_EQ(Rows{}, test::CommittedRows(path));
+    EXPECT_EQ(0u, ry::StatusNotice::Text(rt).rfind("Progress is not being saved: saving fails", 0))
+        << ry::StatusNotice::Text(rt);
 
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(blocker);
     rt.Step(kFrame);
     EXPECT_TRUE(log.Contains("PREFS: saving to '" + path + "' works again"));
+    EXPECT_EQ("", ry::StatusNotice::Text(rt)) << "saving works again: the notice goes";
     EXPECT_EQ((Rows{{"Lifes", "integer:4"}, {"RYVANE_COINS", "integer:10"}, {"RyvaneDamageLevel", "integer:5"}}),
               test::CommittedRows(path));
 }

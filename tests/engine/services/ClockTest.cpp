@@ -132,6 +132,12 @@ TEST(LocalClock, FollowsTheComputerWithinASecondAndJumpsBeyond) {
     EXPECT_EQ(clock.Now(), real);
     ASSERT_EQ(jumpFrames.size(), 1u);
     EXPECT_EQ(jumpFrames[0], 2);
+    // Someone set the computer's clock back a day.
+    real = Clock::AddSeconds(real, -86400.0);
+    rt.Step(0.1f);
+    EXPECT_EQ(clock.Now(), real);
+    ASSERT_EQ(jumpFrames.size(), 2u);
+    EXPECT_EQ(jumpFrames[1], 3);
 }
 
 TEST(RuntimeServices, AProviderOutlivesEveryObjectAndCanBeReplaced) {
