@@ -163,6 +163,27 @@ TEST_F(MeleeTest, TheStrikeRunsItsTimelineAndHitsOnceAtHitTime) {
     EXPECT_EQ(s.ActionsInUse(), 0);
 }
 
+TEST_F(MeleeTest, TheAttackPhaseLastsUpToAndIncludingTheInstantItEnds) {
+    // Frames of an eighth of a second add up exactly, so one lands on the phase's end.
+    constexpr float kEighth = 0.125f;
+    s.makeFrame = kEighth;
+    Agent* hero = Hero();
+    auto data = Move(0.25f, 0.5f);
+    Strike(*hero, nullptr, *data);
+    AnimStateAttackMelee& strike = HeroStrike();
+    s.rt.Step(kEighth);
+    ASSERT_EQ(strike.State, MeleeState::E_ATTACKING);
+    ActionHandle<ActionAttack> action = strike.Action;
+    const float end = strike.AttackPhaseTime;
+    while (StateScene::Now() < end)
+        s.rt.Step(kEighth);
+    ASSERT_EQ(StateScene::Now(), end);
+    EXPECT_FALSE(action->AttackPhaseDone) << "still on at its end";
+    s.rt.Step(kEighth);
+    EXPECT_TRUE(action->AttackPhaseDone);
+    action = nullptr;
+}
+
 TEST_F(MeleeTest, AStrikeEndingBeforeItsHitTimeNeverHits) {
     Agent* hero = Hero();
     Agent* peasant = Enemy("Peasant", 0.0f, 1.5f, 180.0f);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "AnimStateScene.h"
@@ -148,12 +149,14 @@ TEST(Death, WithAnAttackerTheBodySlidesAlongItsFacingAndTurnsToFaceIt) {
 TEST(Death, WithoutAnAttackerTheBodySlidesByImpulsAndKeepsItsFacing) {
     struct Row {
         ry::Vector3 impuls;
+        bool blocksWhileSliding;  // a body that does not slide stops blocking others at once
     };
-    const Row rows[] = {{{0.0f, 0.0f, 0.0f}}, {{0.8f, 0.0f, 0.0f}}};
+    const Row rows[] = {{{0.0f, 0.0f, 0.0f}, false}, {{0.8f, 0.0f, 0.0f}, true}};
     for (const Row& r : rows) {
         StateScene s;
         Agent* peasant = s.Make(Kind::Peasant, "Peasant", ry::Vector3(0.0f), 30.0f);
         StateScene::Give(*peasant, Death(r.impuls));
+        EXPECT_EQ(peasant->Controller->GetDetectCollisions(), r.blocksWhileSliding) << r.impuls.x;
         s.Frames(120);
         EXPECT_NEAR(peasant->Position().x, r.impuls.x, 0.05f);
         EXPECT_NEAR(YawOf(*peasant), 30.0f, 1e-3f);
@@ -215,6 +218,26 @@ TEST(Knockdown, FallsLiesForItsTimeWithoutCollisionsAndGetsUp) {
     EXPECT_TRUE(knockdown->IsSuccess());
     knockdown = nullptr;
     EXPECT_EQ(s.ActionsInUse(), 0);
+}
+
+TEST(Knockdown, AFigureWithoutItsClipsIsKnockedDownWhereItStands) {
+    ry::LogCapture log;  // the missing clips are reported
+    StateScene s;
+    s.figureOverride = "Prefabs/Figures/Hero";  // no knockdown clips
+    Agent* peasant = s.Make(Kind::Peasant, "Peasant", ry::Vector3(0.0f));
+    ActionHandle<game::ActionKnockdown> knockdown = ActionFactory::Create<game::ActionKnockdown>();
+    knockdown->Time = 0.5f;
+    knockdown->Impuls = ry::Vector3(0.0f, 0.0f, -1.0f);
+    StateScene::Give(*peasant, knockdown);
+    ASSERT_EQ(StateScene::Current(*peasant), kKnockdown);
+    for (int i = 0; i < 30; ++i) {
+        s.Frames(1);
+        ASSERT_TRUE(std::isfinite(peasant->Position().x) && std::isfinite(peasant->Position().z)) << "frame " << i;
+    }
+    EXPECT_NEAR(peasant->Position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(peasant->Position().z, 0.0f, 1e-3f);
+    EXPECT_FALSE(log.Contains("non-finite")) << "no slide over a zero time was tried";
+    knockdown = nullptr;
 }
 
 TEST(Knockdown, ASecondKnockdownIsRefusedAndADeathWhileDownIsFinal) {

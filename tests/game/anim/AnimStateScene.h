@@ -81,7 +81,9 @@ public:
     // machine is initialised and idle). The hero has IsPlayer set and a switched-off Player.
     game::Agent* Make(Kind kind, const std::string& name, const ry::Vector3& position, float yaw = 0.0f,
                       const std::string& agentFields = "") {
-        const KindInfo info = InfoOf(kind);
+        KindInfo info = InfoOf(kind);
+        if (!figureOverride.empty())
+            info.figure = figureOverride.c_str();
         const bool hero = kind == Kind::Hero;
         std::string fields = R"("AttackMissSounds": ["sound:miss"], "AttackHitSounds": ["sound:hit"],
             "AttackBlockSounds": ["sound:block_hit"], "KnockDownSounds": ["sound:knockdown"],
@@ -114,7 +116,7 @@ public:
             if (zone)
                 player->currentSpawnZone = ry::Ref<game::SpawnZone>(zone);
         }
-        rt.Step(kFrame);
+        rt.Step(makeFrame);
         return agent;
     }
 
@@ -170,6 +172,8 @@ public:
     int ActionsInUse() const { return game::ActionFactory::InUseCount() - m_InUseAtStart; }
 
     ry::Runtime rt;
+    float makeFrame = kFrame;    // the frame Make runs (a power of two keeps level times exact)
+    std::string figureOverride;  // another figure prefab for the next characters (its own clips)
     game::Agent* heroAgent = nullptr;
     game::Player* player = nullptr;
     game::SpawnZone* zone = nullptr;

@@ -275,6 +275,61 @@ TEST_F(CameraScene, CriticalStrikeSlowsAndZoomsThenComesBack) {
     EXPECT_LT(frames, 180);
 }
 
+TEST_F(CameraScene, ASlowMotionRequestBlendsToItsScaleAndOneBelowZeroToAStop) {
+    struct Case {
+        float scale;
+        float halfWay;  // after half the blend time
+        float end;
+    };
+    const Case cases[] = {{0.25f, 0.625f, 0.25f}, {0.0f, 0.5f, 0.0f}, {-1.0f, 0.5f, 0.0f}};
+    rt.Step(kFrame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        ry::Time::SetTimeScale(1.0f);
+        rig->InterpolateTimeScale(c.scale, 0.5f);
+        rt.StepFrames(15, kFrame);
+        EXPECT_NEAR(c.halfWay, ry::Time::TimeScale(), 1e-3f);
+        rt.StepFrames(30, kFrame);
+        EXPECT_FLOAT_EQ(c.end, ry::Time::TimeScale());
+        EXPECT_TRUE(rig->ShiftOk);
+    }
+    ry::Time::SetTimeScale(1.0f);
+}
+
+// Frames of an eighth of a second add up exactly, so these land on the very instant a hold or a
+// blend ends.
+TEST_F(CameraScene, AHoldLastsUpToAndIncludingItsEndInstant) {
+    constexpr float kEighth = 0.125f;
+    AddRigClip("gateOpens", 1.0f);
+    rt.Step(kEighth);
+    rig->PlayCameraAnim("gateOpens", true, false);
+    rt.StepFrames(2, kEighth);  // the 0.2 s delay is over on the second frame
+    const float end = rig->DisabledTime;
+    ASSERT_FLOAT_EQ(ry::Time::TimeSinceLevelLoad() + 1.0f, end);
+    while (ry::Time::TimeSinceLevelLoad() < end)
+        rt.Step(kEighth);
+    ASSERT_EQ(end, ry::Time::TimeSinceLevelLoad());
+    EXPECT_TRUE(rig->IsFollowSuspended()) << "held on its last instant";
+    rt.Step(kEighth);
+    EXPECT_FALSE(rig->IsFollowSuspended());
+}
+
+TEST_F(CameraScene, ABlendIsOverOnTheFrameItsTimeIsReached) {
+    constexpr float kEighth = 0.125f;
+    rt.Step(kEighth);
+    rig->InterpolateTimeScale(0.5f, 0.25f);
+    rig->InterpolateFov(25.0f, 0.25f);
+    rt.Step(kEighth);
+    EXPECT_FALSE(rig->ShiftOk);
+    EXPECT_FALSE(rig->FovCameraOk);
+    rt.Step(kEighth);
+    EXPECT_TRUE(rig->ShiftOk) << "nothing pending once the quarter second is up";
+    EXPECT_TRUE(rig->FovCameraOk);
+    EXPECT_FLOAT_EQ(0.5f, ry::Time::TimeScale());
+    EXPECT_FLOAT_EQ(25.0f, camera->fieldOfView);
+    ry::Time::SetTimeScale(1.0f);
+}
+
 TEST_F(CameraScene, ANewRequestCancelsThePendingReturn) {
     rt.Step(kFrame);
     rig->InterpolateTimeScale(0.25f, 0.5f);

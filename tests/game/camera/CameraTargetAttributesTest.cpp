@@ -2,6 +2,8 @@
 // listener that turns with the main camera.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -49,15 +51,20 @@ TEST(CameraTargetAttributes, HeightMovesTowardsItsTypeAtItsSpeedWithoutOvershoot
 }
 
 TEST(CameraTargetAttributes, AShortHeightTableIsReportedOnceAndHoldsTheHeight) {
-    ry::Runtime rt;
-    ry::LogCapture log;
-    auto* attributes = rt.CreateGameObject("Hero")->AddComponent<CameraTargetAttributes>();
-    attributes->HeightOffset = {11.0f};
-    rt.Step(kFrame);
-    attributes->HeightType = HeightType::E_ENEMIES_ARE_NEAR;
-    rt.StepFrames(30, kFrame);
-    EXPECT_FLOAT_EQ(11.0f, attributes->CurrentHeightOffset);
-    EXPECT_EQ(1, log.Count("HeightOffset has no height for type 2"));
+    // One and two heights: the near type (2) is past the end of both, just past it for two.
+    const std::vector<float> tables[] = {{11.0f}, {11.0f, 9.0f}};
+    for (const std::vector<float>& table : tables) {
+        SCOPED_TRACE(testing::Message() << table.size() << " heights");
+        ry::Runtime rt;
+        ry::LogCapture log;
+        auto* attributes = rt.CreateGameObject("Hero")->AddComponent<CameraTargetAttributes>();
+        attributes->HeightOffset = table;
+        rt.Step(kFrame);
+        attributes->HeightType = HeightType::E_ENEMIES_ARE_NEAR;
+        rt.StepFrames(30, kFrame);
+        EXPECT_FLOAT_EQ(11.0f, attributes->CurrentHeightOffset);
+        EXPECT_EQ(1, log.Count("HeightOffset has no height for type 2"));
+    }
 }
 
 TEST(AudioListenerBehaviour, TurnsLikeTheMainCameraAfterEveryFrame) {

@@ -113,10 +113,13 @@ TEST_F(CombatEffectsTest, PlayPlacesTheCopyAndTurnsItToTheDirection) {
     const Case cases[] = {
         {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
         {{0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, -1.0f}},
-        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},  // no direction: the copy keeps its rotation
+        {{0.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}},  // no direction: the copy keeps its rotation
     };
     for (const Case& c : cases) {
         const ry::Vector3 pos(4.0f, 0.0f, -2.0f);
+        // The next free copy was last turned to -X.
+        ASSERT_FALSE(fx->BlockHit.Cache.empty());
+        fx->BlockHit.Cache.front().Placement->SetRotation(ry::Math::LookRotation(ry::Vector3(-1.0f, 0.0f, 0.0f)));
         const game::CacheData copy = fx->BlockHit.Play(pos, c.dir);
         ASSERT_FALSE(copy.IsEmpty());
         EXPECT_TRUE(copy.SceneObject->ActiveSelf());
@@ -199,6 +202,16 @@ TEST_F(CombatEffectsTest, PlayedCopiesComeBackOnceTheirParticlesAreDone) {
     EXPECT_EQ(20, fx->BloodBig.FreeCount());
     EXPECT_FALSE(splash.SceneObject->ActiveSelf());
     EXPECT_TRUE(fx->BloodBig.Cache.back() == splash) << "returned to the end of the free queue";
+}
+
+TEST_F(CombatEffectsTest, ACopyStillPlayingGoesBackOnItsReturnTime) {
+    const game::CacheData splash = fx->BloodBig.Play(ry::Vector3(0.0f), ry::Vector3(0.0f, 0.0f, 1.0f));
+    rt.Step(kFrame);
+    fx->BloodBig.Recycle(splash.ReturnBy - 0.01f);
+    EXPECT_EQ(1, fx->BloodBig.InUseCount()) << "still splashing before its time";
+    fx->BloodBig.Recycle(splash.ReturnBy);
+    EXPECT_EQ(0, fx->BloodBig.InUseCount()) << "its time is up";
+    EXPECT_FALSE(splash.SceneObject->ActiveSelf());
 }
 
 TEST_F(CombatEffectsTest, PoolsStayBoundedOverTenThousandPlays) {

@@ -83,6 +83,24 @@ TEST(EnemyBrainSight, TheChaseNeedsTheHeroInsideTheSixtyDegreeHalfCone) {
     }
 }
 
+TEST(EnemyBrainSight, AChaseStopsOnceTheHeroIsAtEyeRange) {
+    struct Case {
+        float distance;
+        bool chases;
+    };
+    const Case cases[] = {{5.99f, true}, {6.0f, false}};
+    for (const Case& c : cases) {
+        EnemyScene s;
+        s.MakeHero(At(c.distance, 0.0f));
+        Agent* e = s.MakeEnemy("EnemySwordsman", "ComponentEnemySowrdman", ry::Vector3(0.0f), 0.0f,
+                               R"("alertTime": 100, "EyeRange": 6, "FieldOfView": 120)");
+        ASSERT_NE(e, nullptr);
+        e->SetStatus(E_CurrentStatus::E_Move);  // already chasing
+        s.Frames(1);
+        EXPECT_EQ(e->Status(), c.chases ? E_CurrentStatus::E_Move : E_CurrentStatus::E_Idle) << c.distance;
+    }
+}
+
 TEST(EnemyBrainAlert, AlertTimeZeroChasesOnTheFirstAlertedFrame) {
     EnemyScene s;
     s.MakeHero(ry::Vector3(0.0f, 0.0f, 5.0f));

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -57,6 +58,13 @@ TEST_F(ArrowTest, AtSpeedFifteenAnArrowCoversAQuarterUnitInOneSixtiethOfASecond)
     EXPECT_NEAR(moved.x, 0.0f, 1e-6f);
     EXPECT_NEAR(moved.y, 0.0f, 1e-6f);
     EXPECT_EQ(arrows->ArrowsLaunched(), 1);
+    // It flies on level time: at half speed, an eighth of a unit a frame.
+    ry::Time::SetTimeScale(0.5f);
+    const ry::Vector3 slowBefore = arrow->GetTransform().Position();
+    s.Frames(1);
+    const float slowMoved = arrow->GetTransform().Position().z - slowBefore.z;
+    ry::Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(slowMoved, 0.125f, 1e-4f);
 }
 
 TEST_F(ArrowTest, AHitOnTheHeroTakesItsDamageResetsTheCounterAndTheArrowGoesAFifthOfASecondLater) {

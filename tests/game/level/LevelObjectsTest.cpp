@@ -25,6 +25,7 @@
 #include "game/level/SpawnPointPlayer.h"
 #include "game/level/SpawnZone.h"
 #include "game/level/Teleport.h"
+#include "game/level/TriggerBridge.h"
 #include "game/level/TriggerObject.h"
 #include "game/progress/CoinManager.h"
 
@@ -200,6 +201,37 @@ TEST(BreakableObject, AModelWithoutAnAnimationPlayerIsReportedAndTheBreakStillEn
     crate->GetComponent<game::BreakableObject>()->Break();
     RunUntil(rt, ry::Time::TimeSinceLevelLoad() + 1.0f);
     EXPECT_FALSE(crate->ActiveSelf());
+}
+
+// ---- bridge ----
+
+TEST(TriggerBridge, PlaysTheDecksClipAndEachSoundFromItsDelayForItsLife) {
+    ry::Runtime rt;
+    ry::GameObject* bridge = Build(R"({"name": "Bridge",
+        "components": [{"type": "TriggerBridge", "InteractionObject": "@Bridge/Deck", "ObjectAnim": "clip:test/slide",
+                        "Sounds": [{"Music": "@Bridge/Creak", "Delay": 0, "Life": 0.5},
+                                   {"Music": "@Bridge/Thud", "Delay": 0.5, "Life": 0.5}]}],
+        "children": [{"name": "Deck", "components": [{"type": "Animation"}]},
+                     {"name": "Creak", "components": [{"type": "AudioSource", "clip": "sound:knockdown", "loop": true}]},
+                     {"name": "Thud", "components": [{"type": "AudioSource", "clip": "sound:knockdown", "loop": true}]}]})");
+    ASSERT_NE(bridge, nullptr);
+    auto* deck = bridge->GetTransform().Find("Deck")->GetGameObject().GetComponent<ry::Animation>();
+    auto* creak = bridge->GetTransform().Find("Creak")->GetGameObject().GetComponent<ry::AudioSource>();
+    auto* thud = bridge->GetTransform().Find("Thud")->GetGameObject().GetComponent<ry::AudioSource>();
+    rt.Step(kFrame);
+    const float start = ry::Time::TimeSinceLevelLoad();
+    bridge->GetComponent<game::TriggerBridge>()->OnInteractionStart();
+    EXPECT_TRUE(deck->IsPlaying("slide"));
+    EXPECT_TRUE(creak->IsPlaying()) << "a sound without delay starts with the bridge";
+    EXPECT_FALSE(thud->IsPlaying());
+    RunUntil(rt, start + 0.5f - 1.5f * kFrame);
+    EXPECT_TRUE(creak->IsPlaying());
+    EXPECT_FALSE(thud->IsPlaying());
+    RunUntil(rt, start + 0.5f + 1.5f * kFrame);
+    EXPECT_FALSE(creak->IsPlaying()) << "its life is over";
+    EXPECT_TRUE(thud->IsPlaying());
+    RunUntil(rt, start + 1.0f + 1.5f * kFrame);
+    EXPECT_FALSE(thud->IsPlaying());
 }
 
 // ---- trigger object and teleport ----

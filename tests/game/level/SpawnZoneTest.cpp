@@ -291,25 +291,32 @@ INSTANTIATE_TEST_SUITE_P(SpawnZoneRounds, SpawnZoneThinning,
                          });
 
 TEST(SpawnZoneRounds, TheImportantEnemyDyingWhileALaterRoundWaitsEndsTheRelease) {
-    ZoneScene s;
-    s.AddPoint({7.0f, 0.0f, 0.0f});
-    s.AddRound(0.0f, 0, 2, true);  // the second of round one is the important enemy
-    s.AddRound(5.0f, 0, 3);
-    s.Enter();
-    s.RunUntil([&] { return s.zone->GetEnemyCount() == 2; });
-    s.RunFor(0.2f);  // round two is waiting now
-    EXPECT_EQ(s.zone->State, State::E_SPAWNING_ENEMIES);
-    s.Kill(1);
-    s.RunFor(0.6f);
-    EXPECT_EQ(s.zone->State, State::E_IN_PROGRESS);
-    EXPECT_EQ(s.zone->RunningRoutineCount(), 0);
-    EXPECT_EQ(s.zone->GetEnemyCount(), 1);
-    s.RunFor(6.0f);
-    EXPECT_EQ(s.Spawned(), 2);  // round two never came
-    EXPECT_EQ(s.zone->State, State::E_IN_PROGRESS);
-    s.Kill(0);
-    s.Frame();
-    EXPECT_EQ(s.zone->State, State::E_FINISHED);
+    // Killed, or its body already taken away (destroyed) before the zone looks again.
+    for (const bool bodyGone : {false, true}) {
+        SCOPED_TRACE(bodyGone ? "body gone" : "killed");
+        ZoneScene s;
+        s.AddPoint({7.0f, 0.0f, 0.0f});
+        s.AddRound(0.0f, 0, 2, true);  // the second of round one is the important enemy
+        s.AddRound(5.0f, 0, 3);
+        s.Enter();
+        s.RunUntil([&] { return s.zone->GetEnemyCount() == 2; });
+        s.RunFor(0.2f);  // round two is waiting now
+        EXPECT_EQ(s.zone->State, State::E_SPAWNING_ENEMIES);
+        if (bodyGone)
+            ry::Destroy(&s.zone->EnemiesAlive[1]->GetGameObject());
+        else
+            s.Kill(1);
+        s.RunFor(0.6f);
+        EXPECT_EQ(s.zone->State, State::E_IN_PROGRESS);
+        EXPECT_EQ(s.zone->RunningRoutineCount(), 0);
+        EXPECT_EQ(s.zone->GetEnemyCount(), 1);
+        s.RunFor(6.0f);
+        EXPECT_EQ(s.Spawned(), 2);  // round two never came
+        EXPECT_EQ(s.zone->State, State::E_IN_PROGRESS);
+        s.Kill(0);
+        s.Frame();
+        EXPECT_EQ(s.zone->State, State::E_FINISHED);
+    }
 }
 
 TEST(SpawnZoneRounds, AZoneStillReleasingCannotFinishEvenWithNobodyAlive) {

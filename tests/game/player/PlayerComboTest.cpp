@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "game/player/Player.h"
 #include "tests/game/player/PlayerTestScene.h"
 
@@ -136,6 +137,7 @@ TEST_F(PlayerCombo, SwordLevelOneLeavesOnlyTheFirstTwoCombos) {
     scene.player->swordLevel = E_SwordLevel::One;
     const std::vector<Played> played = PressAll("xo");
     EXPECT_EQ(played[0].clip, "attackX");
+    EXPECT_FALSE(played[0].last) << "the first combo, of sword level One, goes on with X";
     EXPECT_EQ(played[1].clip, "attackO");  // "attackXO" belongs to a combo of sword level Three
     EXPECT_EQ(played[1].step, 0);
     EXPECT_TRUE(played[1].first);
@@ -166,6 +168,17 @@ TEST_F(PlayerCombo, TwoAndAHalfSecondsWithoutAButtonEmptyTheProgressAndSheatheTh
     EXPECT_EQ(scene.agent->BlackBoard.WeaponState, E_WeaponState::NotInHands);
     EXPECT_TRUE(scene.player->GetComponent<ry::Animation>()->IsPlaying("hideSword"));
     EXPECT_EQ(Press('x').step, 1);
+}
+
+TEST_F(PlayerCombo, SlowMotionStretchesTheTwoAndAHalfSecondsWithoutAButton) {
+    PressAll("xx");
+    ry::Time::SetTimeScale(0.5f);
+    scene.Frames(154);  // 2.57 s of real time, half of it in the level
+    const size_t halfWay = Progress();
+    scene.Frames(154);  // 2.57 s of level time since the last press
+    ry::Time::SetTimeScale(1.0f);
+    EXPECT_EQ(halfWay, 2u);
+    EXPECT_EQ(Progress(), 0u);
 }
 
 TEST_F(PlayerCombo, AHeldDirectionButtonKeepsTheWeaponTimerStill) {

@@ -66,6 +66,21 @@ TEST_F(PlayerControllerTest, JStrikesFramedBySwordClipsAndReturnsToIdle) {
     EXPECT_FALSE(test->IsCounting());
 }
 
+TEST_F(PlayerControllerTest, OnceNothingPlaysIdleComesBackExactlyAtTheJudgeTime) {
+    // Frames of an eighth of a second add up exactly to the quarter-second judge time.
+    constexpr float kEighth = 0.125f;
+    test->judgeTime = 0.25f;
+    scene.Hold('j');
+    scene.Frame(kEighth);  // the strike starts; the count starts with the next frame
+    scene.Release('j');
+    anim->Stop();  // the clips are cut short: only the judge time holds the strike
+    scene.Frame(kEighth);
+    EXPECT_EQ(test->status, Status::PS_AttackX);
+    scene.Frame(kEighth);
+    EXPECT_EQ(test->status, Status::PS_Idle) << "a quarter second has passed";
+    EXPECT_FALSE(test->IsCounting());
+}
+
 TEST_F(PlayerControllerTest, KStrikesWithOAndKeysDuringAStrikeAreIgnored) {
     ry::LogCapture log;
     scene.Tap('k');

@@ -50,8 +50,12 @@ TEST_F(Balance, ASavedBalanceOutsideTheSaneRangeIsRefused) {
         EXPECT_EQ(30, SavedProgress::GetBalance(SavedProgress::Coins(30))) << saved;
         EXPECT_TRUE(log.Contains("is outside 0..999999999; refused")) << saved;
     }
-    ry::Prefs::SetInt("RYVANE_COINS", 1200);
-    EXPECT_EQ(1200, SavedProgress::GetBalance(SavedProgress::Coins(30)));
+    for (int saved : {0, 1200, SavedProgress::kMaxBalance}) {
+        ry::Prefs::SetInt("RYVANE_COINS", saved);
+        ry::LogCapture log;
+        EXPECT_EQ(saved, SavedProgress::GetBalance(SavedProgress::Coins(30)));
+        EXPECT_FALSE(log.Contains("refused")) << saved;
+    }
 }
 
 }  // namespace

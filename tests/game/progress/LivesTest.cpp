@@ -121,6 +121,9 @@ TEST_F(Lives, SpendingNeverLeavesANegativeCountAndCountsForQuestTen) {
 
     InitScript::AddLife(9);
     EXPECT_EQ(InitScript::Lifes, 5) << "never above the cap";
+    InitScript::AddLife(1);
+    EXPECT_EQ(InitScript::Lifes, 5) << "not even one over it";
+    EXPECT_EQ(SavedProgress::GetInt(SavedProgress::Lifes), 5);
     InitScript::Lifes = 8;
     EXPECT_EQ(InitScript::GetLife(), 5);
     EXPECT_EQ(SavedProgress::GetInt(SavedProgress::Lifes), 5);

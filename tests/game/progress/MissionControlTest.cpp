@@ -2,6 +2,9 @@
 // following the coin balance, the developer buttons, and a claim that arrives past the last tier.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "tests/game/progress/ProgressFixture.h"
 
@@ -41,6 +44,11 @@ TEST_F(Missions, TiersAreClaimedOneAfterTheOtherAgainstTheSameCounter) {
     EXPECT_EQ(w.gems->Gems(), 30);
     EXPECT_EQ(w.coins->Coins(), 300);
     EXPECT_EQ(SavedProgress::GetInt(SavedProgress::QuestLevel(1)), 2);
+
+    m->HackMission(1);  // +1: exactly the target, 5
+    m->CallByName("btnGetRewardQuest1");
+    EXPECT_EQ(q.Level, 3);
+    EXPECT_EQ(w.TextOf(q.processText), "5/8");
 }
 
 TEST_F(Missions, AfterTheFifthClaimMaxRewardAndNothingMore) {
@@ -114,6 +122,14 @@ TEST_F(Missions, AShortTargetArrayIsReportedAndPaysNothingPastItsEnd) {
     m->GetReward(1);  // target 0 reads as reached; the rewards read 0
     EXPECT_EQ(w.coins->Coins(), 0);
     EXPECT_EQ(w.gems->Gems(), 0);
+
+    // One tier short is as short.
+    std::vector<ry::ContentError> errors;
+    ry::ContentLoader::InstantiateText(
+        R"({"name": "Missions4", "components": [{"type": "MissionControl", "countQuest1": [1, 3, 5, 8]}]})",
+        "missions.json", errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.Contains("MissionControl.countQuest1 has 4 entries"));
 }
 
 }  // namespace

@@ -185,6 +185,17 @@ TEST_F(PanelScene, EachPanelsButtonsGoWhereTheySay) {
     }
 }
 
+TEST_F(PanelScene, AMenuClosedOverControlsThatWereOffLeavesThemOff) {
+    auto& controls = ry::Input::System().Controls();
+    controls.SetEnabled(false);  // a scene without the fight's stick and buttons
+    Click(UIPanelID::ID_MainPanel, "StopBtn");
+    Click(UIPanelID::ID_StopPanel, "BackToGame");
+    const bool onAfter = controls.IsEnabled();
+    controls.SetEnabled(true);
+    EXPECT_TRUE(Shown(UIPanelID::ID_MainPanel));
+    EXPECT_FALSE(onAfter);
+}
+
 TEST_F(PanelScene, LeavingFromThePausePanelUnfreezesTheGameBeforeTheMenuLoads) {
     Click(UIPanelID::ID_MainPanel, "StopBtn");
     ASSERT_FLOAT_EQ(0.0f, ry::Time::TimeScale());
