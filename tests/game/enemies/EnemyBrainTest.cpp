@@ -91,12 +91,15 @@ TEST(EnemyBrainSight, AChaseStopsOnceTheHeroIsAtEyeRange) {
     const Case cases[] = {{5.99f, true}, {6.0f, false}};
     for (const Case& c : cases) {
         EnemyScene s;
-        s.MakeHero(At(c.distance, 0.0f));
+        Agent* hero = s.MakeHero(At(c.distance, 0.0f));
         Agent* e = s.MakeEnemy("EnemySwordsman", "ComponentEnemySowrdman", ry::Vector3(0.0f), 0.0f,
                                R"("alertTime": 100, "EyeRange": 6, "FieldOfView": 120)");
         ASSERT_NE(e, nullptr);
+        // Level with the enemy as it stands on the ground, so the distance is exactly this.
+        hero->GetTransform().SetPosition(e->Position() + ry::Vector3(0.0f, 0.0f, c.distance));
         e->SetStatus(E_CurrentStatus::E_Move);  // already chasing
         s.Frames(1);
+        ASSERT_EQ(ry::Math::SqrMagnitude(hero->Position() - e->Position()), c.distance * c.distance);
         EXPECT_EQ(e->Status(), c.chases ? E_CurrentStatus::E_Move : E_CurrentStatus::E_Idle) << c.distance;
     }
 }
