@@ -4,10 +4,23 @@
 //                                    clip every 20 frames (restarting a playing one through a
 //                                    queued copy), so two or three clips are mixed most frames
 //   BM_AnimateCharactersSteadyBlend  two clips mixed at fixed weights, no calls into the player
+//   BM_AnimateCharactersOneClip      one looping clip at full weight (a character standing or
+//                                    running with nothing else mixed in, the most common case)
+//   BM_AnimateCharactersCoveredLayer an attack at full weight on a higher layer over a run: the
+//                                    run's channels are hidden and need not be sampled
 // The "allocs_per_frame" counter counts heap allocations inside the timed frames (0 expected).
+//
+// Baseline: the last three interleave every animated frame with one frame of a bare loop over the
+// same characters that does nothing but sample the keys the pose needs (a binary search for the
+// key and a spherical interpolation per rotation, a weighted sum per bone, no transforms written),
+// and report "x_baseline", the animation step's time over the bare loop's in the same run, and
+// "ns_per_channel", the step's time per channel sampled (one key list of one bone of one clip).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -189,8 +202,169 @@ void BM_AnimateCharactersSteadyBlend(benchmark::State& state) {
         static_cast<double>(kCharacters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// ---- the bare sampling loop ----------------------------------------------------------------
+
+// Key lookup by binary search and interpolation as a straightforward player would do them: the
+// reference the pose pipeline is measured against. Kept here, apart from the engine, so that the
+// reference stays the same whatever the engine does.
+template <class K>
+size_t BareUpperKey(const std::vector<K>& keys, float time) {
+    return static_cast<size_t>(
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const K& k) { return t < k.time; }) -
+        keys.begin());
+}
+
+ry::Vector3 BareSampleVector(const std::vector<ry::AnimationClip::VectorKey>& keys, float time) {
+    const size_t i = BareUpperKey(keys, time);
+    if (i == 0)
+        return keys.front().value;
+    if (i == keys.size())
+        return keys.back().value;
+    const auto& a = keys[i - 1];
+    const auto& b = keys[i];
+    return a.value + (b.value - a.value) * ((time - a.time) / (b.time - a.time));
+}
+
+ry::Quaternion BareSampleRotation(const std::vector<ry::AnimationClip::RotationKey>& keys, float time) {
+    const size_t i = BareUpperKey(keys, time);
+    if (i == 0)
+        return keys.front().value;
+    if (i == keys.size())
+        return keys.back().value;
+    const auto& a = keys[i - 1];
+    const auto& b = keys[i];
+    return glm::normalize(glm::slerp(a.value, b.value, (time - a.time) / (b.time - a.time)));
+}
+
+// One clip of the bare loop: its keys, its time and weight.
+struct BareState {
+    const ry::AnimationClip* clip = nullptr;
+    float time = 0.0f;
+    float weight = 0.0f;
+};
+
+// Samples every key list of every state of every character into a per-bone weighted sum, the
+// least any player must do for the same pose.
+class BareLoop {
+public:
+    BareLoop(int characters, std::vector<BareState> states)
+        : m_characters(characters), m_states(std::move(states)), m_sums(static_cast<size_t>(kBoneCount) * 2) {}
+
+    int ChannelsPerCharacter() const {
+        int n = 0;
+        for (const BareState& s : m_states)
+            for (const auto& track : s.clip->Tracks())
+                n += (track.position.empty() ? 0 : 1) + (track.rotation.empty() ? 0 : 1);
+        return n;
+    }
+
+    void Frame(float deltaTime) {
+        for (BareState& s : m_states)
+            s.time += deltaTime;
+        for (int character = 0; character < m_characters; ++character) {
+            std::fill(m_sums.begin(), m_sums.end(), ry::Vector4(0.0f));
+            for (const BareState& s : m_states) {
+                const float t = std::fmod(s.time, s.clip->Length());
+                const auto& tracks = s.clip->Tracks();
+                for (size_t k = 0; k < tracks.size(); ++k) {
+                    if (!tracks[k].rotation.empty()) {
+                        const ry::Quaternion q = BareSampleRotation(tracks[k].rotation, t);
+                        m_sums[2 * k] += ry::Vector4(q.x, q.y, q.z, q.w) * s.weight;
+                    }
+                    if (!tracks[k].position.empty())
+                        m_sums[2 * k + 1] += ry::Vector4(BareSampleVector(tracks[k].position, t), 0.0f) * s.weight;
+                }
+            }
+            for (const ry::Vector4& v : m_sums)
+                m_sink += glm::dot(v, v) > 0.0f ? 1.0f / std::sqrt(glm::dot(v, v)) : 0.0f;
+        }
+    }
+
+    float Sink() const { return m_sink; }
+
+private:
+    int m_characters = 0;
+    std::vector<BareState> m_states;
+    std::vector<ry::Vector4> m_sums;
+    float m_sink = 0.0f;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Times the runtime's frames against the bare loop's, frame by frame, so that both see the same
+// load on the machine; the runtime's time is the benchmark's.
+void RunAgainstBaseline(benchmark::State& state, ry::Runtime& rt, BareLoop& bare) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    const long long before = g_allocations.load();
+    double animated = 0.0;
+    double baseline = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point a = Clock::now();
+        rt.Step(kFrame);
+        const Clock::time_point b = Clock::now();
+        bare.Frame(kFrame);
+        const Clock::time_point c = Clock::now();
+        const double step = std::chrono::duration<double>(b - a).count();
+        state.SetIterationTime(step);
+        animated += step;
+        baseline += std::chrono::duration<double>(c - b).count();
+    }
+    benchmark::DoNotOptimize(bare.Sink());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    state.counters["baseline_us"] = baseline / frames * 1e6;
+    state.counters["x_baseline"] = baseline > 0.0 ? animated / baseline : 0.0;
+    state.counters["ns_per_channel"] =
+        animated / frames * 1e9 / static_cast<double>(kCharacters * bare.ChannelsPerCharacter());
+}
+
+void BM_AnimateCharactersOneClip(benchmark::State& state) {
+    ry::Log::SetConsole(false);
+    ry::Runtime rt;
+    for (int i = 0; i < kCharacters; ++i)
+        MakeCharacter(rt, i)->Play("run");
+    rt.StepFrames(10);
+    BareLoop bare(kCharacters, {{SharedClips().run.get(), 0.0f, 1.0f}});
+    RunAgainstBaseline(state, rt, bare);
+}
+
+void BM_AnimateCharactersSteadyBlendAgainstBaseline(benchmark::State& state) {
+    ry::Log::SetConsole(false);
+    ry::Runtime rt;
+    for (int i = 0; i < kCharacters; ++i) {
+        ry::Animation* anim = MakeCharacter(rt, i);
+        anim->Play("idle");
+        anim->Blend("run", 0.4f, 0.0f);
+    }
+    rt.StepFrames(10);
+    BareLoop bare(kCharacters,
+                  {{SharedClips().idle.get(), 0.0f, 1.0f / 1.4f}, {SharedClips().run.get(), 0.0f, 0.4f / 1.4f}});
+    RunAgainstBaseline(state, rt, bare);
+}
+
+// The attack loops at full weight on a layer above the run, so it hides the run all along: the
+// least a player must do is sample the attack alone.
+void BM_AnimateCharactersCoveredLayer(benchmark::State& state) {
+    ry::Log::SetConsole(false);
+    ry::Runtime rt;
+    for (int i = 0; i < kCharacters; ++i) {
+        ry::Animation* anim = MakeCharacter(rt, i);
+        anim->Play("run");
+        ry::AnimationState* attack = anim->GetState("attack");
+        attack->SetLayer(1);
+        attack->SetWrapMode(ry::WrapMode::Loop);
+        anim->Play("attack");
+    }
+    rt.StepFrames(10);
+    BareLoop bare(kCharacters, {{SharedClips().attack.get(), 0.0f, 1.0f}});
+    RunAgainstBaseline(state, rt, bare);
+}
+
 }  // namespace
 
 BENCHMARK(BM_AnimateCharactersCrossFading);
 BENCHMARK(BM_AnimateCharactersSteadyBlend);
+BENCHMARK(BM_AnimateCharactersOneClip)->UseManualTime();
+BENCHMARK(BM_AnimateCharactersSteadyBlendAgainstBaseline)->UseManualTime();
+BENCHMARK(BM_AnimateCharactersCoveredLayer)->UseManualTime();
 BENCHMARK_MAIN();
