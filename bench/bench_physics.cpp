@@ -1,9 +1,23 @@
 // Cost per call of the collision queries the game makes every frame, against a level of 200 static
 // boxes on a ground slab: CharacterController::Move (a walking frame), Physics::Raycast (line of
 // sight and the ground probe at layer mask 1024), and one physics step's trigger contacts.
+//
+// Each engine query has a baseline measured in the same run against a plain Bullet world holding
+// the same boxes: BM_RawCapsuleSweep is one sweep of the walker's capsule along the walker's own
+// recorded path, BM_RawRayTest one Bullet ray test along the same rays as BM_Raycast. At the end
+// the program prints each query's cost as a multiple of its baseline (medians when repeated):
+//   bench_physics --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// The counters say what one call did: sweeps and contact queries of the move, bodies the world
+// looked at and bodies it brought up to date before answering.
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -21,21 +35,84 @@ using namespace ry;
 constexpr int kGroundLayer = 10;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// 200 crates, pillars and walls scattered over 100 x 100 units, seeded so every run is the same.
-void BuildLevel(Runtime& rt) {
-    GameObject* ground = rt.CreateGameObject("Ground");
-    ground->SetLayer(kGroundLayer);
-    ground->GetTransform().SetPosition(Vector3(0.0f, -0.5f, 0.0f));
-    ground->AddComponent<BoxCollider>()->SetSize(Vector3(120.0f, 1.0f, 120.0f));
+struct BoxSpec {
+    Vector3 center;
+    Vector3 size;
+    float yaw = 0.0f;
+    int layer = 0;
+};
+
+// 200 crates, pillars and walls scattered over 100 x 100 units on a ground slab, seeded so every
+// run is the same.
+std::vector<BoxSpec> LevelBoxes() {
+    std::vector<BoxSpec> boxes;
+    boxes.push_back({Vector3(0.0f, -0.5f, 0.0f), Vector3(120.0f, 1.0f, 120.0f), 0.0f, kGroundLayer});
     Random::Seed(7);
     for (int i = 0; i < 200; ++i) {
-        GameObject* box = rt.CreateGameObject("Box");
         const Vector3 size(Random::Range(0.5f, 4.0f), Random::Range(0.3f, 3.0f), Random::Range(0.5f, 4.0f));
-        box->GetTransform().SetPosition(
-            Vector3(Random::Range(-50.0f, 50.0f), 0.5f * size.y, Random::Range(-50.0f, 50.0f)));
-        box->GetTransform().SetEulerAngles(Vector3(0.0f, Random::Range(0.0f, 90.0f), 0.0f));
-        box->AddComponent<BoxCollider>()->SetSize(size);
+        const float x = Random::Range(-50.0f, 50.0f);
+        const float z = Random::Range(-50.0f, 50.0f);
+        boxes.push_back({Vector3(x, 0.5f * size.y, z), size, Random::Range(0.0f, 90.0f), 0});
     }
+    return boxes;
+}
+
+void BuildLevel(Runtime& rt) {
+    for (const BoxSpec& spec : LevelBoxes()) {
+        GameObject* box = rt.CreateGameObject(spec.layer == kGroundLayer ? "Ground" : "Box");
+        box->SetLayer(spec.layer);
+        box->GetTransform().SetPosition(spec.center);
+        box->GetTransform().SetEulerAngles(Vector3(0.0f, spec.yaw, 0.0f));
+        box->AddComponent<BoxCollider>()->SetSize(spec.size);
+    }
+}
+
+// The same level as a bare Bullet collision world: the baseline the engine's queries are measured
+// against. Boxes keep their faces where the designer put them, as the engine builds them.
+struct RawLevel {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    RawLevel() {
+        for (const BoxSpec& spec : LevelBoxes()) {
+            const btVector3 half(0.5f * spec.size.x, 0.5f * spec.size.y, 0.5f * spec.size.z);
+            auto shape = std::make_unique<btBoxShape>(half);
+            shape->setMargin(std::min(0.04f, 0.5f * std::min({half.x(), half.y(), half.z()})));
+            const Quaternion q = Math::Euler(Vector3(0.0f, spec.yaw, 0.0f));
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(shape.get());
+            object->setWorldTransform(
+                btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(spec.center.x, spec.center.y, spec.center.z)));
+            world.addCollisionObject(object.get());
+            shapes.push_back(std::move(shape));
+            objects.push_back(std::move(object));
+        }
+        world.updateAabbs();
+    }
+    ~RawLevel() {
+        for (auto& object : objects)
+            world.removeCollisionObject(object.get());
+    }
+};
+
+btVector3 Bt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+
+// What one call of a query did, from the world's counts before and after the timed loop.
+void CountPerCall(benchmark::State& state, const QueryStats& before, const QueryStats& after) {
+    const auto perCall = [&](uint64_t a, uint64_t b) {
+        return benchmark::Counter(static_cast<double>(b - a), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["sweeps"] = perCall(before.moverSweeps, after.moverSweeps);
+    state.counters["contacts"] = perCall(before.contactQueries, after.contactQueries);
+    state.counters["rays"] = perCall(before.rays, after.rays);
+    state.counters["checked"] = perCall(before.bodiesChecked, after.bodiesChecked);
+    state.counters["synced"] = perCall(before.bodiesSynced, after.bodiesSynced);
 }
 
 CharacterController* AddCharacter(Runtime& rt, const Vector3& feet) {
@@ -46,52 +123,133 @@ CharacterController* AddCharacter(Runtime& rt, const Vector3& feet) {
     return cc;
 }
 
-// A walking frame at 6 units/s with the game's pull down; the walker turns now and then so it
+// The walker: a walking frame at 6 units/s with the game's pull down; it turns now and then so it
 // keeps meeting boxes, and comes back to the middle when it strays.
+struct Walk {
+    int frame = 0;
+    float yaw = 0.0f;
+
+    Vector3 Next() {
+        if (++frame % 90 == 0)
+            yaw += 77.0f;
+        return Math::DirectionFromYaw(yaw) * (6.0f * kFrame) + Vector3(0.0f, -9.0f * kFrame, 0.0f);
+    }
+    static void KeepInside(CharacterController& cc) {
+        const Vector3 p = cc.GetTransform().Position();
+        if (std::abs(p.x) > 45.0f || std::abs(p.z) > 45.0f)
+            cc.GetTransform().SetPosition(Vector3(0.0f));
+    }
+};
+
 void BM_CharacterControllerMove(benchmark::State& state) {
     Log::SetConsole(false);
     Runtime rt;
     BuildLevel(rt);
     CharacterController* cc = AddCharacter(rt, Vector3(0.0f));
     rt.Step(kFrame);
-    int frame = 0;
-    float yaw = 0.0f;
+    PhysicsWorld& world = rt.GetSubsystem<PhysicsWorld>();
+    Walk walk;
+    const QueryStats before = world.Stats();
     for (auto _ : state) {
-        if (++frame % 90 == 0)
-            yaw += 77.0f;
-        const Vector3 dir = Math::DirectionFromYaw(yaw);
-        benchmark::DoNotOptimize(cc->Move(dir * (6.0f * kFrame) + Vector3(0.0f, -9.0f * kFrame, 0.0f)));
-        const Vector3 p = cc->GetTransform().Position();
-        if (std::abs(p.x) > 45.0f || std::abs(p.z) > 45.0f)
-            cc->GetTransform().SetPosition(Vector3(0.0f));
+        benchmark::DoNotOptimize(cc->Move(walk.Next()));
+        Walk::KeepInside(*cc);
     }
+    CountPerCall(state, before, world.Stats());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CharacterControllerMove);
 
-// Rays of 20 units in every direction from points at chest height.
-void BM_Raycast(benchmark::State& state) {
+// One Bullet sweep of the walker's capsule (radius 0.5, height 2) along the horizontal part of
+// each of the walker's moves, from where it made them (1,024 recorded moves, replayed in turn).
+void BM_RawCapsuleSweep(benchmark::State& state) {
     Log::SetConsole(false);
-    Runtime rt;
-    BuildLevel(rt);
-    std::vector<Vector3> origins;
-    std::vector<Vector3> directions;
-    Random::Seed(11);
-    for (int i = 0; i < 1024; ++i) {
-        origins.emplace_back(Random::Range(-45.0f, 45.0f), 1.5f, Random::Range(-45.0f, 45.0f));
-        directions.push_back(Math::DirectionFromYaw(Random::Range(-180.0f, 180.0f)));
+    std::vector<btVector3> from;
+    std::vector<btVector3> to;
+    {
+        Runtime rt;
+        BuildLevel(rt);
+        CharacterController* cc = AddCharacter(rt, Vector3(0.0f));
+        rt.Step(kFrame);
+        Walk walk;
+        for (int i = 0; i < 1024; ++i) {
+            const Vector3 move = walk.Next();
+            const Vector3 center = cc->WorldCenter();
+            from.push_back(Bt(center));
+            to.push_back(Bt(center + Vector3(move.x, 0.0f, move.z) * 1.2f));
+            cc->Move(move);
+            Walk::KeepInside(*cc);
+        }
     }
+    RawLevel level;
+    btCapsuleShape capsule(0.5f, 1.0f);
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
-        RaycastHit hit;
-        hits += Physics::Raycast(origins[i], directions[i], 20.0f, Physics::kAllLayers, hit) ? 1 : 0;
+        btCollisionWorld::ClosestConvexResultCallback callback(from[i], to[i]);
+        level.world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), from[i]),
+                                    btTransform(btQuaternion::getIdentity(), to[i]), callback, 0.0f);
+        hits += callback.hasHit() ? 1 : 0;
         i = (i + 1) & 1023;
     }
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations());
 }
+BENCHMARK(BM_RawCapsuleSweep);
+
+// Rays of 20 units in every direction from points at chest height.
+struct Rays {
+    std::vector<Vector3> origins;
+    std::vector<Vector3> directions;
+
+    Rays() {
+        Random::Seed(11);
+        for (int i = 0; i < 1024; ++i) {
+            origins.emplace_back(Random::Range(-45.0f, 45.0f), 1.5f, Random::Range(-45.0f, 45.0f));
+            directions.push_back(Math::DirectionFromYaw(Random::Range(-180.0f, 180.0f)));
+        }
+    }
+};
+constexpr float kRayLength = 20.0f;
+
+void BM_Raycast(benchmark::State& state) {
+    Log::SetConsole(false);
+    Runtime rt;
+    BuildLevel(rt);
+    const Rays rays;
+    PhysicsWorld& world = rt.GetSubsystem<PhysicsWorld>();
+    world.Sync();
+    const QueryStats before = world.Stats();
+    size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        RaycastHit hit;
+        hits += Physics::Raycast(rays.origins[i], rays.directions[i], kRayLength, Physics::kAllLayers, hit) ? 1 : 0;
+        i = (i + 1) & 1023;
+    }
+    CountPerCall(state, before, world.Stats());
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+}
 BENCHMARK(BM_Raycast);
+
+void BM_RawRayTest(benchmark::State& state) {
+    Log::SetConsole(false);
+    const Rays rays;
+    RawLevel level;
+    size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const btVector3 from = Bt(rays.origins[i]);
+        const btVector3 to = Bt(rays.origins[i] + rays.directions[i] * kRayLength);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        level.world.rayTest(from, to, callback);
+        hits += callback.hasHit() ? 1 : 0;
+        i = (i + 1) & 1023;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RawRayTest);
 
 // The game's ground probe: from 1 unit above a point, 5 units straight down, ground layer only.
 void BM_RaycastGroundProbe(benchmark::State& state) {
@@ -151,6 +309,61 @@ void BM_TriggerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerStep);
 
+// Prints every run as the console does and keeps each benchmark's CPU time per call: the median
+// when repetitions are aggregated, otherwise the median of the runs seen.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median")
+                    m_median[name] = run.GetAdjustedCPUTime();
+            } else {
+                m_runs[name].push_back(run.GetAdjustedCPUTime());
+            }
+        }
+    }
+
+    // CPU time per call (in the reported unit), or a negative number when it did not run.
+    double Time(const std::string& name) {
+        if (const auto it = m_median.find(name); it != m_median.end())
+            return it->second;
+        std::vector<double>& runs = m_runs[name];
+        if (runs.empty())
+            return -1.0;
+        std::sort(runs.begin(), runs.end());
+        return runs[runs.size() / 2];
+    }
+
+    void PrintRatio(const char* what, const std::string& name, const std::string& baseline) {
+        const double t = Time(name);
+        const double b = Time(baseline);
+        if (t > 0.0 && b > 0.0)
+            std::printf("%-44s %6.2fx  (%s / %s)\n", what, t / b, name.c_str(), baseline.c_str());
+    }
+
+private:
+    std::map<std::string, double> m_median;
+    std::map<std::string, std::vector<double>> m_runs;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\nAgainst the bare Bullet world of the same level, in this run:\n");
+    reporter.PrintRatio("CharacterController::Move / one capsule sweep", "BM_CharacterControllerMove",
+                        "BM_RawCapsuleSweep");
+    reporter.PrintRatio("Physics::Raycast / one ray test", "BM_Raycast", "BM_RawRayTest");
+    reporter.PrintRatio("Physics::Raycast ground probe / one ray test", "BM_RaycastGroundProbe", "BM_RawRayTest");
+    return 0;
+}

@@ -222,6 +222,9 @@ int PhysicsWorld::BodyCount() const {
 int PhysicsWorld::OverlapCount() const {
     return m_impl->OverlapCount();
 }
+const QueryStats& PhysicsWorld::Stats() const {
+    return m_impl->Stats();
+}
 
 void PhysicsWorld::OnPhysicsStepEnd() {
     m_impl->StepTriggers();

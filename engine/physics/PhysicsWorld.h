@@ -25,6 +25,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
+#include "engine/physics/QueryStats.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/TriggerQuery.h"
 
@@ -84,6 +85,7 @@ public:
     // Numbers for tests and benchmarks.
     int BodyCount() const;     // colliders in play
     int OverlapCount() const;  // trigger pairs overlapping after the last step
+    const QueryStats& Stats() const;
 
     // Subsystem
     void OnPhysicsStepEnd() override;

@@ -154,8 +154,10 @@ uint64_t PhysicsWorldImpl::Key(int32_t a, int32_t b) {
 void PhysicsWorldImpl::SyncBody(ColliderBody& body) {
     const Transform& t = *body.transform;
     const uint32_t version = t.WorldVersion();
+    ++m_stats.bodiesChecked;
     if (!body.dirty && version == body.syncedVersion && body.shape)
         return;
+    ++m_stats.bodiesSynced;
     body.syncedVersion = version;
     const Collider& c = *body.owner;
     const ColliderShape description = c.DescribeShape(glm::abs(t.LossyScale()));
@@ -182,6 +184,7 @@ bool PhysicsWorldImpl::Raycast(const Vector3& origin, const Vector3& direction, 
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction * maxDistance);
     RayQueryCallback callback(from, to, filter);
+    ++m_stats.rays;
     m_world.rayTest(from, to, callback);
     if (!callback.hasHit())
         return false;
@@ -204,6 +207,7 @@ bool PhysicsWorldImpl::RaycastBody(ColliderBody& body, const Vector3& origin, co
     QueryFilter filter;
     filter.only = body.owner;
     RayQueryCallback callback(from, to, filter);
+    ++m_stats.rays;
     btTransform fromPose;
     fromPose.setIdentity();
     fromPose.setOrigin(from);
@@ -223,6 +227,7 @@ bool PhysicsWorldImpl::RaycastBody(ColliderBody& body, const Vector3& origin, co
 
 bool PhysicsWorldImpl::ShapeContacts(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
                                      float maxSeparation, std::vector<RaycastHit>* out) {
+    ++m_stats.contactQueries;
     m_queryObject.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     m_queryObject.setWorldTransform(pose);
     btVector3 aabbMin;
@@ -246,6 +251,7 @@ bool PhysicsWorldImpl::Sweep(const btConvexShape& shape, const btTransform& from
     if (length <= 0.0f)
         return false;
     SweepQueryCallback callback(from.getOrigin(), to.getOrigin(), filter);
+    ++m_stats.moverSweeps;
     m_world.convexSweepTest(&shape, from, to, callback, 0.0f);
     if (!callback.hasHit())
         return false;

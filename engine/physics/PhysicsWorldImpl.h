@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/ColliderBody.h"
 #include "engine/physics/QueryFilter.h"
+#include "engine/physics/QueryStats.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/TriggerPairFilter.h"
 
@@ -55,6 +56,7 @@ public:
     int OverlapCount() const { return static_cast<int>(m_overlaps.size()); }
 
     btSphereShape& QuerySphere() { return m_querySphere; }
+    const QueryStats& Stats() const { return m_stats; }
 
 private:
     bool PairTouching(ColliderBody& a, ColliderBody& b);
@@ -88,6 +90,7 @@ private:
     std::vector<ColliderBody*> m_candidates;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_entered;
     bool m_dispatching = false;
+    QueryStats m_stats;
 };
 
 }  // namespace ry
