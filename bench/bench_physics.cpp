@@ -8,15 +8,18 @@
 // the program prints each query's cost as a multiple of its baseline (medians when repeated):
 //   bench_physics --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // The counters say what one call did: sweeps and contact queries of the move, bodies the world
-// looked at and bodies it brought up to date before answering.
+// looked at and bodies it brought up to date before answering, and heap allocations (0 expected).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,26 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// Counts every heap allocation of this program, to show that steady moves allocate nothing.
+// (g++ 12 takes the malloc/free pair behind a replaced new/delete for a mismatch once inlined.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -104,10 +127,13 @@ btVector3 Bt(const Vector3& v) {
 }
 
 // What one call of a query did, from the world's counts before and after the timed loop.
-void CountPerCall(benchmark::State& state, const QueryStats& before, const QueryStats& after) {
+void CountPerCall(benchmark::State& state, const QueryStats& before, const QueryStats& after,
+                  long long allocationsBefore) {
     const auto perCall = [&](uint64_t a, uint64_t b) {
         return benchmark::Counter(static_cast<double>(b - a), benchmark::Counter::kAvgIterations);
     };
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - allocationsBefore),
+                                                  benchmark::Counter::kAvgIterations);
     state.counters["sweeps"] = perCall(before.moverSweeps, after.moverSweeps);
     state.counters["contacts"] = perCall(before.contactQueries, after.contactQueries);
     state.counters["rays"] = perCall(before.rays, after.rays);
@@ -141,6 +167,9 @@ struct Walk {
     }
 };
 
+// Moves made before the timing starts (first contacts, pools); the baseline walks them too.
+constexpr int kWarmUpMoves = 600;
+
 void BM_CharacterControllerMove(benchmark::State& state) {
     Log::SetConsole(false);
     Runtime rt;
@@ -149,12 +178,17 @@ void BM_CharacterControllerMove(benchmark::State& state) {
     rt.Step(kFrame);
     PhysicsWorld& world = rt.GetSubsystem<PhysicsWorld>();
     Walk walk;
+    for (int i = 0; i < kWarmUpMoves; ++i) {
+        cc->Move(walk.Next());
+        Walk::KeepInside(*cc);
+    }
     const QueryStats before = world.Stats();
+    const long long allocations = g_allocations.load();
     for (auto _ : state) {
         benchmark::DoNotOptimize(cc->Move(walk.Next()));
         Walk::KeepInside(*cc);
     }
-    CountPerCall(state, before, world.Stats());
+    CountPerCall(state, before, world.Stats(), allocations);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CharacterControllerMove);
@@ -171,6 +205,10 @@ void BM_RawCapsuleSweep(benchmark::State& state) {
         CharacterController* cc = AddCharacter(rt, Vector3(0.0f));
         rt.Step(kFrame);
         Walk walk;
+        for (int i = 0; i < kWarmUpMoves; ++i) {
+            cc->Move(walk.Next());
+            Walk::KeepInside(*cc);
+        }
         for (int i = 0; i < 1024; ++i) {
             const Vector3 move = walk.Next();
             const Vector3 center = cc->WorldCenter();
@@ -219,6 +257,7 @@ void BM_Raycast(benchmark::State& state) {
     PhysicsWorld& world = rt.GetSubsystem<PhysicsWorld>();
     world.Sync();
     const QueryStats before = world.Stats();
+    const long long allocations = g_allocations.load();
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
@@ -226,7 +265,7 @@ void BM_Raycast(benchmark::State& state) {
         hits += Physics::Raycast(rays.origins[i], rays.directions[i], kRayLength, Physics::kAllLayers, hit) ? 1 : 0;
         i = (i + 1) & 1023;
     }
-    CountPerCall(state, before, world.Stats());
+    CountPerCall(state, before, world.Stats(), allocations);
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations());
 }

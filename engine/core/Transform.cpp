@@ -38,7 +38,7 @@ std::vector<const Transform*>& UpdateWalk() {
 
 void Transform::MarkDirty() {
     // A dirty node's descendants are dirty too, so the walk can stop there.
-    ++m_worldVersion;
+    BumpWorldVersion();
     if (m_dirty)
         return;
     m_dirty = true;
@@ -50,7 +50,7 @@ void Transform::MarkDirty() {
     while (walk.size() > base) {
         Transform* t = walk.back();
         walk.pop_back();
-        ++t->m_worldVersion;
+        t->BumpWorldVersion();
         if (t->m_dirty)
             continue;
         t->m_dirty = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformObserver.h"
 #include "engine/math/Math.h"
 
 namespace ry {
@@ -69,11 +70,24 @@ public:
 
     // Incremented whenever the world pose of this node may have changed (renderers, colliders).
     uint32_t WorldVersion() const;
+    // The one observer told of every such change, with its tag (null: none). The collision world
+    // watches the transforms of its bodies this way, so a query updates only the bodies that moved.
+    void SetObserver(TransformObserver* observer, int32_t tag) {
+        m_observer = observer;
+        m_observerTag = tag;
+    }
+    TransformObserver* Observer() const { return m_observer; }
+    int32_t ObserverTag() const { return m_observerTag; }
 
 private:
     friend class GameObject;
     friend class Runtime;
     void MarkDirty();
+    void BumpWorldVersion() {
+        ++m_worldVersion;
+        if (m_observer)
+            m_observer->WorldPoseChanged(m_observerTag);
+    }
     void UpdateWorld() const;
     void ComputeWorld() const;  // this node only; its parent is up to date
 
@@ -87,6 +101,8 @@ private:
     mutable Matrix4 m_localToWorld{1.0f};
     mutable Quaternion m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint32_t m_worldVersion = 1;
+    TransformObserver* m_observer = nullptr;
+    int32_t m_observerTag = -1;
 };
 
 }  // namespace ry

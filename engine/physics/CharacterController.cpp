@@ -26,7 +26,14 @@ namespace ry {
 // than the step offset (the round bottom of the capsule catching the rim of a taller step), the
 // move is done again without the step: steep slopes and tall steps cannot be climbed in step-sized
 // bites. Before and after the passes the capsule is pushed out of anything closer than the skin
-// width.
+// width; a move that starts where the last one ended clear, with nothing around changed, knows the
+// answer to the first push already.
+//
+// A grounded walk tries open ground first: when the capsule can walk its whole way at its own
+// height, stepping up first would change nothing (the same sweep from higher up meets nothing
+// either, short of something hanging within a step above the head), so the walk takes one sweep
+// sideways and one down (plus the step-down look, when the ground falls away). It falls back on the
+// passes above as soon as that sweep meets anything or the way down is not plain ground.
 
 namespace {
 
@@ -48,8 +55,17 @@ Vector3 Flat(const Vector3& v) {
     return Vector3(v.x, 0.0f, v.z);
 }
 
+// Contact points of one depenetration query (up to four per collider near the capsule) before the
+// list has to grow.
+constexpr size_t kContactRoom = 256;
+
 std::vector<RaycastHit>& ContactScratch() {
-    static std::vector<RaycastHit> contacts;  // one thread; reused so a move allocates nothing once warm
+    // One thread; sized ahead and reused, so moves allocate nothing.
+    static std::vector<RaycastHit> contacts = [] {
+        std::vector<RaycastHit> room;
+        room.reserve(kContactRoom);
+        return room;
+    }();
     return contacts;
 }
 
@@ -81,26 +97,32 @@ CollisionFlags CharacterController::Move(const Vector3& displacement) {
     world.Sync();
     Transform& transform = GetTransform();
     const Vector3 start = transform.TransformPoint(m_center);
-    const Vector3 from = Depenetrate(start);
+    bool clear = world.MoverStillClear(*this, start);
+    const Vector3 from = clear ? start : Depenetrate(start, clear);
 
     const float vertical = displacement.y;
     const Vector3 horizontal = Flat(displacement);
     const bool walking = Math::SqrMagnitude(horizontal) > kMinMove * kMinMove;
     const bool step = walking && m_stepOffset > 0.0f && vertical <= 0.0f;
     const ColliderShape shape = DescribeShape(glm::abs(transform.LossyScale()));
-    Pass pass = Attempt(from, horizontal, vertical, step ? m_stepOffset : 0.0f);
-    if (step) {
-        const float feet = from.y - shape.halfHeight - shape.radius;
-        const bool tooHigh = pass.landed && pass.landingY > feet + m_stepOffset + kPushTolerance;
-        if (pass.touchedSteep || tooHigh)
-            pass = Attempt(from, horizontal, vertical, 0.0f);
+    Pass pass;
+    if (!(step && IsGrounded() && WalkOnOpenGround(from, horizontal, vertical, pass))) {
+        pass = Attempt(from, horizontal, vertical, step ? m_stepOffset : 0.0f);
+        if (step) {
+            const float feet = from.y - shape.halfHeight - shape.radius;
+            const bool tooHigh = pass.landed && pass.landingY > feet + m_stepOffset + kPushTolerance;
+            if (pass.touchedSteep || tooHigh)
+                pass = Attempt(from, horizontal, vertical, 0.0f);
+        }
     }
 
-    const Vector3 end = Depenetrate(pass.position);
+    const Vector3 end = Depenetrate(pass.position, clear);
     const Vector3 delta = end - start;
     if (Math::SqrMagnitude(delta) > 0.0f)
         transform.SetPosition(transform.Position() + delta);
     world.MoverPlaced(*this);
+    if (clear)
+        world.MoverRested(*this);
     if (Math::Distance(start, end) > shape.radius)
         world.MoverSwept(*this, start);
 
@@ -150,21 +172,43 @@ CharacterController::Pass CharacterController::Attempt(const Vector3& start, con
     if (down > kMinMove)
         pass.position = SlideDown(pass.position, down, pass);
 
+    if (stepHeight > 0.0f)
+        StepDown(stepHeight, pass);
+    return pass;
+}
+
+bool CharacterController::WalkOnOpenGround(const Vector3& start, const Vector3& horizontal, float vertical,
+                                           Pass& pass) const {
+    const float length = Math::Magnitude(horizontal);
+    RaycastHit hit;
+    if (World()->SweepMover(*this, start, horizontal * ((length + m_skinWidth) / length), hit))
+        return false;
+    pass = Pass();
+    pass.position = start + horizontal;
+    if (-vertical > kMinMove)
+        pass.position = SlideDown(pass.position, -vertical, pass);
+    StepDown(m_stepOffset, pass);
+    // Plain ground below, or none within reach: anything else (steep ground, an edge to slide
+    // off, a wall met on the way down) is for the full passes.
+    const bool plain = pass.flags == CollisionFlags::None || (pass.flags == CollisionFlags::Below && pass.landed);
+    return plain && !pass.touchedSteep;
+}
+
+void CharacterController::StepDown(float stepHeight, Pass& pass) const {
     // Stepping down: a walk that would end in the air above ground no deeper than the step offset
     // comes down onto it, as it walks down a stair, in whatever direction it left the edge. (Without
     // this a capsule that has rolled off a rim hangs beside it: each frame's share of the fall is
     // too short to reach the ground, and callers that take back moves ending in the air keep it
     // there.) Deeper drops, and steep ground below, are fallen as usual.
-    if (stepHeight > 0.0f && !pass.landed) {
-        Pass below = pass;
-        below.touchedSteep = false;
-        const Vector3 landing = SlideDown(pass.position, stepHeight, below);
-        if (below.landed && !below.touchedSteep) {
-            pass = below;
-            pass.position = landing;
-        }
+    if (pass.landed)
+        return;
+    Pass below = pass;
+    below.touchedSteep = false;
+    const Vector3 landing = SlideDown(pass.position, stepHeight, below);
+    if (below.landed && !below.touchedSteep) {
+        pass = below;
+        pass.position = landing;
     }
-    return pass;
 }
 
 Vector3 CharacterController::SlideSideways(Vector3 pos, const Vector3& motion, Pass& pass) const {
@@ -260,13 +304,15 @@ Vector3 CharacterController::SlideDown(Vector3 pos, float distance, Pass& pass) 
     return pos;
 }
 
-Vector3 CharacterController::Depenetrate(Vector3 pos) const {
+Vector3 CharacterController::Depenetrate(Vector3 pos, bool& clear) const {
     PhysicsWorld& world = *World();
     // Anything the capsule's axis is already inside of was put there on purpose (the game moves
     // the centre far below the ground to switch a body off): pushing out of that would throw the
     // character across the level, so only shallow overlaps are resolved.
     const float deepest = DescribeShape(glm::abs(GetTransform().LossyScale())).radius;
     std::vector<RaycastHit>& contacts = ContactScratch();
+    // Clear: the last look, where the capsule ends, found nothing to push out of.
+    clear = false;
     for (int i = 0; i < kMaxPushes; ++i) {
         world.MoverContacts(*this, pos, m_skinWidth, contacts);
         const RaycastHit* worst = nullptr;
@@ -276,8 +322,10 @@ Vector3 CharacterController::Depenetrate(Vector3 pos) const {
             if (!worst || c.distance < worst->distance)
                 worst = &c;
         }
-        if (!worst)
+        if (!worst) {
+            clear = true;
             break;
+        }
         pos += worst->normal * (m_skinWidth - worst->distance);
     }
     contacts.clear();

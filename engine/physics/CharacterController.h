@@ -76,9 +76,13 @@ private:
     struct Pass;  // what one attempt of a move did (CharacterController.cpp)
 
     Pass Attempt(const Vector3& start, const Vector3& horizontal, float vertical, float stepHeight) const;
+    // A grounded walk that meets nothing on its way at the capsule's height (false: use Attempt).
+    bool WalkOnOpenGround(const Vector3& start, const Vector3& horizontal, float vertical, Pass& pass) const;
+    void StepDown(float stepHeight, Pass& pass) const;
     Vector3 SlideSideways(Vector3 pos, const Vector3& motion, Pass& pass) const;
     Vector3 SlideDown(Vector3 pos, float distance, Pass& pass) const;
-    Vector3 Depenetrate(Vector3 pos) const;
+    // Pushed out of anything closer than the skin width; `clear`: the last look found nothing more.
+    Vector3 Depenetrate(Vector3 pos, bool& clear) const;
     bool IsWalkable(const Vector3& normal) const;
     bool SurfaceNormalAt(const RaycastHit& hit, Vector3& normal) const;
     float Backoff(const Vector3& direction, const Vector3& normal) const;

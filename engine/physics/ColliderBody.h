@@ -9,6 +9,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/MoverRest.h"
 
 namespace ry {
 
@@ -21,7 +22,7 @@ public:
     std::unique_ptr<btConvexShape> shape;
     ColliderShape built;  // the description `shape` was built from
     Collider* owner = nullptr;
-    const Transform* transform = nullptr;
+    Transform* transform = nullptr;
     int32_t slot = -1;                 // index in the world's body table
     int32_t liveIndex = -1;            // index in the world's list of bodies in play, -1 when out
     uint32_t syncedVersion = 0;        // transform world version the pose was taken at
@@ -34,6 +35,11 @@ public:
     Quaternion stepRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasStepPose = false;
     bool movedSinceStep = false;
+    // Kept on its transform by the world's watch list: the entry, and the next body on it.
+    int32_t watch = -1;
+    ColliderBody* nextWatched = nullptr;
+    uint64_t changeStamp = 0;  // the world's change count when pose, shape or membership last changed
+    MoverRest rest;            // movers only
 
     bool InWorld() const { return liveIndex >= 0; }
     // Half of the shape's smallest extent: a body that moves less than this in one step cannot jump

@@ -16,6 +16,8 @@ namespace {
 // Rays and spheres larger than this are clamped: Bullet works in floats, and "infinitely far"
 // must not turn into inf or NaN inside it.
 constexpr float kMaxQueryDistance = 100000.0f;
+// Contact points one overlap query may report (up to four per body) before its list has to grow.
+constexpr size_t kContactRoom = 256;
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -54,7 +56,9 @@ QueryFilter MoverQuery(const Collider& mover, const PhysicsWorld& world) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<PhysicsWorldImpl>(*this)) {}
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<PhysicsWorldImpl>(*this)) {
+    m_scratchContacts.reserve(kContactRoom);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -165,8 +169,17 @@ void PhysicsWorld::MoverContacts(const Collider& mover, const Vector3& center, f
     ColliderBody* body = m_impl->BodyOf(mover);
     if (!body || !body->shape)
         return;
-    const Quaternion rotation = body->built.upright ? Math::Identity() : body->rotation;
-    m_impl->ShapeContacts(*body->shape, bullet::Pose(center, rotation), MoverQuery(mover, *this), maxSeparation, &out);
+    m_impl->MoverContacts(*body, center, MoverQuery(mover, *this), maxSeparation, out);
+}
+
+void PhysicsWorld::MoverRested(Collider& mover) {
+    if (ColliderBody* body = m_impl->BodyOf(mover))
+        m_impl->MoverRested(*body);
+}
+
+bool PhysicsWorld::MoverStillClear(const Collider& mover, const Vector3& center) {
+    ColliderBody* body = m_impl->BodyOf(mover);
+    return body && body->shape && body->InWorld() && m_impl->MoverStillClear(*body, center, MoverQuery(mover, *this));
 }
 
 bool PhysicsWorld::RaycastCollider(const Collider& target, const Vector3& origin, const Vector3& direction,

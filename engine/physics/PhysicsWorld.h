@@ -1,6 +1,7 @@
 // PhysicsWorld: the runtime's collision world (a Subsystem). It holds a body for every collider that
-// is in play, keeps the bodies on their transforms (lazily, by Transform::WorldVersion), answers
-// queries, and after every physics step raises OnTriggerEnter for the pairs that began to overlap.
+// is in play, keeps the bodies on their transforms (lazily: each query first brings up to date the
+// bodies whose transforms changed since the last one, and only those), answers queries, and after every physics step
+// raises OnTriggerEnter for the pairs that began to overlap.
 //
 //   PhysicsWorld& world = Runtime::Current().GetSubsystem<PhysicsWorld>();
 //
@@ -61,8 +62,15 @@ public:
     // Sweep: the nearest hit along `motion` (distance along its direction).
     bool SweepMover(const Collider& mover, const Vector3& center, const Vector3& motion, RaycastHit& hit);
     // Contacts: every blocking collider closer than maxSeparation (RaycastHit: signed separation, and
-    // the normal that pushes the mover out). `out` is cleared first.
+    // the normal that pushes the mover out). `out` is cleared first. The world remembers the query.
     void MoverContacts(const Collider& mover, const Vector3& center, float maxSeparation, std::vector<RaycastHit>& out);
+    // The mover's last contact query found nothing to push out of, and the mover has been placed
+    // there (MoverPlaced): the spot is remembered as clear.
+    void MoverRested(Collider& mover);
+    // The mover stands exactly on the spot remembered clear, and nothing it could touch there has
+    // moved, changed shape, come or gone, or been shown or hidden to it since: no need to ask for
+    // its contacts there again.
+    bool MoverStillClear(const Collider& mover, const Vector3& center);
     // A ray against one collider only (surface normal probes).
     bool RaycastCollider(const Collider& target, const Vector3& origin, const Vector3& direction, float maxDistance,
                          RaycastHit& hit);
@@ -72,7 +80,7 @@ public:
     // on the way are entered at the next step even if it no longer overlaps them.
     void MoverSwept(Collider& mover, const Vector3& fromCenter);
 
-    // Brings every body up to date with its transform (queries do this themselves).
+    // Brings every body whose transform or shape changed up to date (queries do this themselves).
     void Sync();
 
     // Collider membership (Collider's hooks call these).

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -19,6 +20,12 @@ namespace {
 // moved there: nothing on the way counts as passed through. The game's fastest things cover
 // 20 units/s over the longest frame the runtime allows (1/3 s).
 constexpr float kMaxContinuousTravel = 8.0f;
+// Room the query lists start with, so steady play never grows them: bodies near one query, and
+// contact points of one query (up to four per body).
+constexpr size_t kCandidateRoom = 256;
+// A mover placed by its transform ends this close to where its move put it (float round trip far
+// from the origin); well inside the tolerance of the push itself.
+constexpr float kRestDrift = 1e-4f;
 }  // namespace
 
 using bullet::FromBt;
@@ -32,9 +39,15 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : m_owner(owner) {
     m_broadphase.m_cupdates = 100;
     m_broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&m_pairFilter);
     m_queryObject.setCollisionShape(&m_querySphere);
+    m_candidates.reserve(kCandidateRoom);
+    m_sweepHits.reserve(kCandidateRoom);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+    // Bodies still here belong to live colliders, so their transforms are alive too.
+    for (WatchedTransform& w : m_watches)
+        if (w.transform)
+            w.transform->SetObserver(nullptr, -1);
     for (ColliderBody* body : m_live) {
         m_world.removeCollisionObject(&body->object);
         body->liveIndex = -1;
@@ -88,6 +101,7 @@ void PhysicsWorldImpl::Attach(Collider& c) {
     m_world.addCollisionObject(&body->object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     body->liveIndex = static_cast<int32_t>(m_live.size());
     m_live.push_back(body);
+    Watch(*body);
     body->hasStepPose = false;
     body->movedSinceStep = false;
     c.m_inWorld = true;
@@ -104,6 +118,9 @@ void PhysicsWorldImpl::Detach(Collider& c) {
     last->liveIndex = body->liveIndex;
     m_live.pop_back();
     body->liveIndex = -1;
+    Unwatch(*body);
+    body->rest = MoverRest();
+    ++m_changes;
     PurgeOverlaps(body->slot);
 }
 
@@ -118,8 +135,12 @@ void PhysicsWorldImpl::Release(Collider& c) {
 }
 
 void PhysicsWorldImpl::MarkDirty(Collider& c) {
-    if (ColliderBody* body = BodyOf(c))
-        body->dirty = true;
+    ColliderBody* body = BodyOf(c);
+    if (!body)
+        return;
+    body->dirty = true;
+    if (body->InWorld())
+        Queue(body->watch);
 }
 
 void PhysicsWorldImpl::TriggerFlagChanged(Collider& c) {
@@ -127,6 +148,7 @@ void PhysicsWorldImpl::TriggerFlagChanged(Collider& c) {
     if (!body)
         return;
     body->isTrigger = c.IsTrigger();
+    ++m_changes;
     if (!body->InWorld())
         return;
     // The pair cache chose this body's pairs by the old flag: put the body in again so they are
@@ -151,6 +173,64 @@ uint64_t PhysicsWorldImpl::Key(int32_t a, int32_t b) {
 
 // ---- keeping bodies on their transforms -----------------------------------------------------
 
+void PhysicsWorldImpl::Watch(ColliderBody& body) {
+    Transform& t = *body.transform;
+    int32_t watch = t.Observer() == this ? t.ObserverTag() : -1;
+    if (watch < 0) {
+        assert(!t.Observer() && "a transform has one observer");
+        if (!m_freeWatches.empty()) {
+            watch = m_freeWatches.back();
+            m_freeWatches.pop_back();
+        } else {
+            watch = static_cast<int32_t>(m_watches.size());
+            m_watches.emplace_back();
+            // Every entry can be listed as changed at once: room for all of them, taken while
+            // bodies come into play rather than during a sync.
+            m_changedWatches.reserve(m_watches.capacity());
+        }
+        m_watches[static_cast<size_t>(watch)].transform = &t;
+        t.SetObserver(this, watch);
+    }
+    WatchedTransform& w = m_watches[static_cast<size_t>(watch)];
+    body.watch = watch;
+    body.nextWatched = w.bodies;
+    w.bodies = &body;
+}
+
+void PhysicsWorldImpl::Unwatch(ColliderBody& body) {
+    if (body.watch < 0)
+        return;
+    WatchedTransform& w = m_watches[static_cast<size_t>(body.watch)];
+    for (ColliderBody** link = &w.bodies; *link; link = &(*link)->nextWatched) {
+        if (*link == &body) {
+            *link = body.nextWatched;
+            break;
+        }
+    }
+    if (!w.bodies) {
+        // A queued entry stays queued (and listed) while free; a sync visits it and finds nothing.
+        w.transform->SetObserver(nullptr, -1);
+        w.transform = nullptr;
+        m_freeWatches.push_back(body.watch);
+    }
+    body.watch = -1;
+    body.nextWatched = nullptr;
+}
+
+void PhysicsWorldImpl::Queue(int32_t watch) {
+    if (watch < 0)
+        return;
+    WatchedTransform& w = m_watches[static_cast<size_t>(watch)];
+    if (w.queued)
+        return;
+    w.queued = true;
+    m_changedWatches.push_back(watch);
+}
+
+void PhysicsWorldImpl::WorldPoseChanged(int32_t tag) {
+    Queue(tag);
+}
+
 void PhysicsWorldImpl::SyncBody(ColliderBody& body) {
     const Transform& t = *body.transform;
     const uint32_t version = t.WorldVersion();
@@ -158,6 +238,7 @@ void PhysicsWorldImpl::SyncBody(ColliderBody& body) {
     if (!body.dirty && version == body.syncedVersion && body.shape)
         return;
     ++m_stats.bodiesSynced;
+    body.changeStamp = ++m_changes;
     body.syncedVersion = version;
     const Collider& c = *body.owner;
     const ColliderShape description = c.DescribeShape(glm::abs(t.LossyScale()));
@@ -173,8 +254,15 @@ void PhysicsWorldImpl::SyncBody(ColliderBody& body) {
 }
 
 void PhysicsWorldImpl::Sync() {
-    for (ColliderBody* body : m_live)
-        SyncBody(*body);
+    // Only what told us it changed. Syncing reads transforms and never changes one, so the list
+    // stays as it is while it is walked.
+    for (const int32_t watch : m_changedWatches) {
+        WatchedTransform& w = m_watches[static_cast<size_t>(watch)];
+        w.queued = false;
+        for (ColliderBody* body = w.bodies; body; body = body->nextWatched)
+            SyncBody(*body);
+    }
+    m_changedWatches.clear();
 }
 
 // ---- queries --------------------------------------------------------------------------------
@@ -230,6 +318,16 @@ bool PhysicsWorldImpl::ShapeContacts(const btCollisionShape& shape, const btTran
     ++m_stats.contactQueries;
     m_queryObject.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     m_queryObject.setWorldTransform(pose);
+    GatherCandidates(shape, pose, filter, maxSeparation);
+    ContactQueryCallback contacts(&m_queryObject, nullptr, maxSeparation, out);
+    for (ColliderBody* body : m_candidates)
+        m_world.contactPairTest(&m_queryObject, &body->object, contacts);
+    m_queryObject.setCollisionShape(&m_querySphere);
+    return contacts.Touched();
+}
+
+void PhysicsWorldImpl::GatherCandidates(const btCollisionShape& shape, const btTransform& pose,
+                                        const QueryFilter& filter, float maxSeparation) {
     btVector3 aabbMin;
     btVector3 aabbMax;
     shape.getAabb(pose, aabbMin, aabbMax);
@@ -237,11 +335,64 @@ bool PhysicsWorldImpl::ShapeContacts(const btCollisionShape& shape, const btTran
     m_candidates.clear();
     AabbCandidateCallback gather(filter, m_candidates);
     m_broadphase.aabbTest(aabbMin - grow, aabbMax + grow, gather);
-    ContactQueryCallback contacts(&m_queryObject, nullptr, maxSeparation, out);
-    for (ColliderBody* body : m_candidates)
-        m_world.contactPairTest(&m_queryObject, &body->object, contacts);
-    m_queryObject.setCollisionShape(&m_querySphere);
-    return contacts.Touched();
+}
+
+// ---- a mover at rest ------------------------------------------------------------------------
+// A move ends by asking for the mover's contacts where it stops and pushing it out of anything too
+// close; the next move starts by asking the same at the same spot. When the last answer was "nothing
+// to push out of" and nothing the mover could touch there has changed since (moved, reshaped, come,
+// gone, or shown or hidden by the layers and flags the filter reads), the answer still holds.
+
+void PhysicsWorldImpl::MoverContacts(ColliderBody& mover, const Vector3& center, const QueryFilter& filter,
+                                     float maxSeparation, std::vector<RaycastHit>& out) {
+    const Quaternion rotation = mover.built.upright ? Math::Identity() : mover.rotation;
+    const btTransform pose = Pose(center, rotation);
+    ShapeContacts(*mover.shape, pose, filter, maxSeparation, &out);
+    MoverRest& rest = mover.rest;
+    rest.clear = false;
+    rest.queried = m_candidates.size() <= static_cast<size_t>(MoverRest::kMaxCandidates);
+    if (!rest.queried)
+        return;
+    rest.center = center;
+    rest.maxSeparation = maxSeparation;
+    rest.queriedAt = m_changes;
+    rest.candidateCount = static_cast<int>(m_candidates.size());
+    for (int i = 0; i < rest.candidateCount; ++i)
+        rest.candidates[i] = m_candidates[static_cast<size_t>(i)]->slot;
+    std::sort(rest.candidates, rest.candidates + rest.candidateCount);
+}
+
+void PhysicsWorldImpl::MoverRested(ColliderBody& mover) {
+    MoverRest& rest = mover.rest;
+    // The move has just written its transform and the body followed it to (almost exactly) the
+    // spot of its last query; anything else and the spot is not where the mover stands.
+    if (!rest.queried || mover.dirty || Math::Distance(mover.center, rest.center) > kRestDrift) {
+        rest.queried = false;
+        rest.clear = false;
+        return;
+    }
+    rest.center = mover.center;
+    rest.ownStamp = mover.changeStamp;
+    rest.clear = true;
+}
+
+bool PhysicsWorldImpl::MoverStillClear(ColliderBody& mover, const Vector3& center, const QueryFilter& filter) {
+    const MoverRest& rest = mover.rest;
+    if (!rest.clear || mover.changeStamp != rest.ownStamp || center != rest.center)
+        return false;
+    // The same bodies around it, none changed since it looked. (Counting alone cannot say this: a
+    // neighbour's layer is read by the filter and changes without telling the world.)
+    const Quaternion rotation = mover.built.upright ? Math::Identity() : mover.rotation;
+    GatherCandidates(*mover.shape, Pose(center, rotation), filter, rest.maxSeparation);
+    if (static_cast<int>(m_candidates.size()) != rest.candidateCount)
+        return false;
+    for (const ColliderBody* body : m_candidates) {
+        if (body->changeStamp > rest.queriedAt)
+            return false;
+        if (!std::binary_search(rest.candidates, rest.candidates + rest.candidateCount, body->slot))
+            return false;
+    }
+    return true;
 }
 
 bool PhysicsWorldImpl::Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,

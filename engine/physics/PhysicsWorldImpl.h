@@ -1,5 +1,9 @@
 // PhysicsWorldImpl: the Bullet collision world behind PhysicsWorld (private to engine/physics).
-// Bodies live in a slot table; those in play are also listed densely for the per-query sync.
+// Bodies live in a slot table; those in play are also listed densely. Their transforms tell the
+// world when they change (TransformObserver), so a query brings up to date only the bodies that
+// moved, turned, were scaled or reshaped since the last one; every such change is counted, and each
+// body carries the count of its last change, which lets a mover tell whether anything around it is
+// different from when it last looked.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -10,18 +14,20 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/TransformObserver.h"
 #include "engine/physics/ColliderBody.h"
 #include "engine/physics/QueryFilter.h"
 #include "engine/physics/QueryStats.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/TriggerPairFilter.h"
+#include "engine/physics/WatchedTransform.h"
 
 namespace ry {
 
 class Collider;
 class PhysicsWorld;
 
-class PhysicsWorldImpl {
+class PhysicsWorldImpl : private TransformObserver {
 public:
     explicit PhysicsWorldImpl(PhysicsWorld& owner);
     ~PhysicsWorldImpl();
@@ -45,6 +51,11 @@ public:
     // Contacts of `shape` placed at the pose with what `filter` accepts (null `out`: any at all?).
     bool ShapeContacts(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
                        float maxSeparation, std::vector<RaycastHit>* out);
+    // A mover's contacts at `center` (ShapeContacts), remembered in its body's rest.
+    void MoverContacts(ColliderBody& mover, const Vector3& center, const QueryFilter& filter, float maxSeparation,
+                       std::vector<RaycastHit>& out);
+    void MoverRested(ColliderBody& mover);
+    bool MoverStillClear(ColliderBody& mover, const Vector3& center, const QueryFilter& filter);
     bool Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const QueryFilter& filter,
                RaycastHit& hit);
 
@@ -59,6 +70,13 @@ public:
     const QueryStats& Stats() const { return m_stats; }
 
 private:
+    void WorldPoseChanged(int32_t tag) override;
+    void Queue(int32_t watch);
+    void Watch(ColliderBody& body);
+    void Unwatch(ColliderBody& body);
+    // The bodies of the mover's class of query whose bounds meet the box around `center`.
+    void GatherCandidates(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+                          float maxSeparation);
     bool PairTouching(ColliderBody& a, ColliderBody& b);
     bool PairEligible(const ColliderBody& a, const ColliderBody& b) const;
     void PurgeOverlaps(int32_t slot);
@@ -77,6 +95,10 @@ private:
     std::vector<std::unique_ptr<ColliderBody>> m_bodies;  // by slot
     std::vector<int32_t> m_freeSlots;
     std::vector<ColliderBody*> m_live;  // bodies in play
+    std::vector<WatchedTransform> m_watches;
+    std::vector<int32_t> m_freeWatches;
+    std::vector<int32_t> m_changedWatches;  // entries the next sync visits, each once
+    uint64_t m_changes = 0;                 // changes to what queries see, counted
 
     // Trigger pairs (slot keys, sorted) overlapping after the last step; this step's pairs; pairs
     // passed through since the last step.
