@@ -1,6 +1,7 @@
 // Tweens: values at chosen times, delays, loops, time scales, callbacks and lifetimes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,19 @@ TEST(Tween, ADelayWaitsAndTheStartValueIsReadWhenItEnds) {
     rt.StepFrames(15, kFrame);
     EXPECT_FLOAT_EQ(o->GetTransform().LocalPosition().x, 10.0f);
     EXPECT_FALSE(t.IsActive());
+}
+
+TEST(Tween, ADelayReachedWithinRoundingStartsAtTheStartValue) {
+    // Sixty frames of 1/60 s add up to a hair under one second: the tween starts on that frame,
+    // and must show where it starts, not flash its end.
+    Runtime rt;
+    GameObject* o = rt.CreateGameObject("O");
+    Tween::LocalMoveX(o->GetTransform(), 10.0f, 0.5f).SetDelay(1.0f).SetEase(Ease::Linear);
+    for (int frame = 1; frame <= 75; ++frame) {
+        rt.Step(kFrame);
+        const float expected = std::max(0.0f, (static_cast<float>(frame) * kFrame - 1.0f) / 0.5f * 10.0f);
+        ASSERT_NEAR(o->GetTransform().LocalPosition().x, expected, 1e-3f) << "frame " << frame;
+    }
 }
 
 TEST(Tween, RelativeLoopsAndYoyo) {
