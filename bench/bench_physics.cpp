@@ -17,15 +17,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -193,6 +194,34 @@ void BM_CharacterControllerMove(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterControllerMove);
 
+// The same walk the way the game's animation states move a character: lifted by a frame's worth of
+// 1 unit per second first, then moved with the pull down.
+void BM_CharacterControllerMoveLifted(benchmark::State& state) {
+    Log::SetConsole(false);
+    Runtime rt;
+    BuildLevel(rt);
+    CharacterController* cc = AddCharacter(rt, Vector3(0.0f));
+    rt.Step(kFrame);
+    PhysicsWorld& world = rt.GetSubsystem<PhysicsWorld>();
+    Transform& t = cc->GetTransform();
+    Walk walk;
+    for (int i = 0; i < kWarmUpMoves; ++i) {
+        t.SetPosition(t.Position() + Vector3(0.0f, kFrame, 0.0f));
+        cc->Move(walk.Next());
+        Walk::KeepInside(*cc);
+    }
+    const QueryStats before = world.Stats();
+    const long long allocations = g_allocations.load();
+    for (auto _ : state) {
+        t.SetPosition(t.Position() + Vector3(0.0f, kFrame, 0.0f));
+        benchmark::DoNotOptimize(cc->Move(walk.Next()));
+        Walk::KeepInside(*cc);
+    }
+    CountPerCall(state, before, world.Stats(), allocations);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharacterControllerMoveLifted);
+
 // One Bullet sweep of the walker's capsule (radius 0.5, height 2) along the horizontal part of
 // each of the walker's moves, from where it made them (1,024 recorded moves, replayed in turn).
 void BM_RawCapsuleSweep(benchmark::State& state) {
@@ -348,61 +377,26 @@ void BM_TriggerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerStep);
 
-// Prints every run as the console does and keeps each benchmark's CPU time per call: the median
-// when repetitions are aggregated, otherwise the median of the runs seen.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median")
-                    m_median[name] = run.GetAdjustedCPUTime();
-            } else {
-                m_runs[name].push_back(run.GetAdjustedCPUTime());
-            }
-        }
-    }
-
-    // CPU time per call (in the reported unit), or a negative number when it did not run.
-    double Time(const std::string& name) {
-        if (const auto it = m_median.find(name); it != m_median.end())
-            return it->second;
-        std::vector<double>& runs = m_runs[name];
-        if (runs.empty())
-            return -1.0;
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
-    }
-
-    void PrintRatio(const char* what, const std::string& name, const std::string& baseline) {
-        const double t = Time(name);
-        const double b = Time(baseline);
-        if (t > 0.0 && b > 0.0)
-            std::printf("%-44s %6.2fx  (%s / %s)\n", what, t / b, name.c_str(), baseline.c_str());
-    }
-
-private:
-    std::map<std::string, double> m_median;
-    std::map<std::string, std::vector<double>> m_runs;
-};
+void PrintRatio(const bench::RatioReporter& reporter, const char* what, const char* name, const char* baseline) {
+    const bench::Measured* m = reporter.Find(name);
+    const bench::Measured* b = reporter.Find(baseline);
+    if (m && b && b->seconds > 0.0)
+        std::printf("%-44s %6.2fx  (%s / %s)\n", what, m->seconds / b->seconds, name, baseline);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::RatioReporter reporter;
+    if (!bench::RunAll(argc, argv, reporter))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nAgainst the bare Bullet world of the same level, in this run:\n");
-    reporter.PrintRatio("CharacterController::Move / one capsule sweep", "BM_CharacterControllerMove",
-                        "BM_RawCapsuleSweep");
-    reporter.PrintRatio("Physics::Raycast / one ray test", "BM_Raycast", "BM_RawRayTest");
-    reporter.PrintRatio("Physics::Raycast ground probe / one ray test", "BM_RaycastGroundProbe", "BM_RawRayTest");
+    std::printf("Against the bare Bullet world of the same level, in this run (CPU time):\n");
+    PrintRatio(reporter, "CharacterController::Move / one capsule sweep", "BM_CharacterControllerMove",
+               "BM_RawCapsuleSweep");
+    PrintRatio(reporter, "Move lifted first, as the game moves / one sweep", "BM_CharacterControllerMoveLifted",
+               "BM_RawCapsuleSweep");
+    PrintRatio(reporter, "Physics::Raycast / one ray test", "BM_Raycast", "BM_RawRayTest");
+    PrintRatio(reporter, "Physics::Raycast ground probe / one ray test", "BM_RaycastGroundProbe", "BM_RawRayTest");
     return 0;
 }

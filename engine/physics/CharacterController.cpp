@@ -26,14 +26,17 @@ namespace ry {
 // than the step offset (the round bottom of the capsule catching the rim of a taller step), the
 // move is done again without the step: steep slopes and tall steps cannot be climbed in step-sized
 // bites. Before and after the passes the capsule is pushed out of anything closer than the skin
-// width; a move that starts where the last one ended clear, with nothing around changed, knows the
-// answer to the first push already.
+// width. Each look for contacts reaches a little further than the skin, and what the last one found
+// often answers the next push without looking again: when the capsule has moved only a little since
+// and nothing near it has changed, the separations and normals found then bound those now
+// (PhysicsWorld::MoverStillClear).
 //
 // A grounded walk tries open ground first: when the capsule can walk its whole way at its own
 // height, stepping up first would change nothing (the same sweep from higher up meets nothing
-// either, short of something hanging within a step above the head), so the walk takes one sweep
-// sideways and one down (plus the step-down look, when the ground falls away). It falls back on the
-// passes above as soon as that sweep meets anything or the way down is not plain ground.
+// either, short of something hanging within a step above the head), and one look around where the
+// walk ends finds the flat ground to come down onto and proves that nothing else comes too close
+// on the way. One sweep and one look, and the push at either end is answered by that look. It falls
+// back on the passes above as soon as the sweep meets anything or the ground there is not plain.
 
 namespace {
 
@@ -41,11 +44,16 @@ constexpr int kMaxSlides = 4;            // sweeps per pass: enough for a corner
 constexpr int kMaxPushes = 4;            // depenetration rounds per move
 constexpr float kMinMove = 1e-5f;        // shorter moves are no moves
 constexpr float kPushTolerance = 1e-3f;  // closer than skin width by less than this is fine
-constexpr float kProbeLift = 0.1f;       // surface probes start this far above the contact...
-constexpr float kProbeInset = 0.02f;     // ...and this far into the obstacle
-constexpr float kSameFace = 0.98f;       // cos 11°: the contact normal is the face's own (a slope, not an edge)
-constexpr float kBelowNormal = 0.05f;    // contacts whose normal points up more than this are "below"
-constexpr float kAboveNormal = -0.7f;    // and those pointing down more than this (45°) are "above"
+// Contacts are looked for this much beyond the skin width, so that the next move may start from
+// them after the capsule was moved a little in between (the game lifts its characters by a frame's
+// worth of 1 unit per second before each move: 0.017 at 60 frames per second, 0.033 at 30).
+constexpr float kLookAhead = 0.05f;
+constexpr float kProbeLift = 0.1f;      // surface probes start this far above the contact...
+constexpr float kProbeInset = 0.02f;    // ...and this far into the obstacle
+constexpr float kSameFace = 0.98f;      // cos 11°: the contact normal is the face's own (a slope, not an edge)
+constexpr float kBelowNormal = 0.05f;   // contacts whose normal points up more than this are "below"
+constexpr float kAboveNormal = -0.7f;   // and those pointing down more than this (45°) are "above"
+constexpr float kFlatGround = 0.9999f;  // a contact normal this close to straight up: flat ground
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -97,14 +105,13 @@ CollisionFlags CharacterController::Move(const Vector3& displacement) {
     world.Sync();
     Transform& transform = GetTransform();
     const Vector3 start = transform.TransformPoint(m_center);
-    bool clear = world.MoverStillClear(*this, start);
-    const Vector3 from = clear ? start : Depenetrate(start, clear);
+    const ColliderShape shape = DescribeShape(glm::abs(transform.LossyScale()));
+    const Vector3 from = Depenetrate(start);
 
     const float vertical = displacement.y;
     const Vector3 horizontal = Flat(displacement);
     const bool walking = Math::SqrMagnitude(horizontal) > kMinMove * kMinMove;
     const bool step = walking && m_stepOffset > 0.0f && vertical <= 0.0f;
-    const ColliderShape shape = DescribeShape(glm::abs(transform.LossyScale()));
     Pass pass;
     if (!(step && IsGrounded() && WalkOnOpenGround(from, horizontal, vertical, pass))) {
         pass = Attempt(from, horizontal, vertical, step ? m_stepOffset : 0.0f);
@@ -116,13 +123,11 @@ CollisionFlags CharacterController::Move(const Vector3& displacement) {
         }
     }
 
-    const Vector3 end = Depenetrate(pass.position, clear);
+    const Vector3 end = Depenetrate(pass.position);
     const Vector3 delta = end - start;
     if (Math::SqrMagnitude(delta) > 0.0f)
         transform.SetPosition(transform.Position() + delta);
     world.MoverPlaced(*this);
-    if (clear)
-        world.MoverRested(*this);
     if (Math::Distance(start, end) > shape.radius)
         world.MoverSwept(*this, start);
 
@@ -179,19 +184,46 @@ CharacterController::Pass CharacterController::Attempt(const Vector3& start, con
 
 bool CharacterController::WalkOnOpenGround(const Vector3& start, const Vector3& horizontal, float vertical,
                                            Pass& pass) const {
+    PhysicsWorld& world = *World();
     const float length = Math::Magnitude(horizontal);
     RaycastHit hit;
-    if (World()->SweepMover(*this, start, horizontal * ((length + m_skinWidth) / length), hit))
+    if (world.SweepMover(*this, start, horizontal * ((length + m_skinWidth) / length), hit))
         return false;
+
+    // Where the walk ends, one look around reaching as far as the way down: the nearest flat
+    // ground below (other characters are never ground) says how far the capsule comes down, and
+    // nothing else may come within the skin on the way (a contact at separation s with normal n
+    // is at least s - t n.y away after coming down by t). Anything less plain is for the passes.
+    const Vector3 above = start + horizontal;
+    const float drop = std::max(-vertical, 0.0f);
+    const float deepest = DescribeShape(glm::abs(GetTransform().LossyScale())).radius;
+    std::vector<RaycastHit>& contacts = ContactScratch();
+    world.MoverContacts(*this, above, m_skinWidth + drop + kLookAhead, contacts);
+    const RaycastHit* ground = nullptr;
+    for (const RaycastHit& c : contacts) {
+        if (c.distance < 0.0f) {
+            if (c.distance + drop >= -deepest)
+                return false;  // overlapping something it would be pushed out of
+            continue;          // buried on purpose, and stays so
+        }
+        const Collider* other = c.collider.Get();
+        if (c.normal.y >= kFlatGround && other && !other->IsController() && (!ground || c.distance < ground->distance))
+            ground = &c;
+    }
+    if (!ground || ground->distance - m_skinWidth > drop)
+        return false;  // no ground within the way down: the passes look further (stepping down)
+    const float fall = std::max(ground->distance - m_skinWidth, 0.0f);
+    for (const RaycastHit& c : contacts)
+        if (c.distance >= 0.0f && c.distance - fall * c.normal.y < m_skinWidth - kPushTolerance)
+            return false;
+
     pass = Pass();
-    pass.position = start + horizontal;
-    if (-vertical > kMinMove)
-        pass.position = SlideDown(pass.position, -vertical, pass);
-    StepDown(m_stepOffset, pass);
-    // Plain ground below, or none within reach: anything else (steep ground, an edge to slide
-    // off, a wall met on the way down) is for the full passes.
-    const bool plain = pass.flags == CollisionFlags::None || (pass.flags == CollisionFlags::Below && pass.landed);
-    return plain && !pass.touchedSteep;
+    pass.position = above + Math::Down() * fall;
+    pass.flags = CollisionFlags::Below;
+    pass.landed = true;
+    pass.landingY = ground->point.y;
+    contacts.clear();
+    return true;
 }
 
 void CharacterController::StepDown(float stepHeight, Pass& pass) const {
@@ -304,17 +336,18 @@ Vector3 CharacterController::SlideDown(Vector3 pos, float distance, Pass& pass) 
     return pos;
 }
 
-Vector3 CharacterController::Depenetrate(Vector3 pos, bool& clear) const {
+Vector3 CharacterController::Depenetrate(Vector3 pos) const {
     PhysicsWorld& world = *World();
     // Anything the capsule's axis is already inside of was put there on purpose (the game moves
     // the centre far below the ground to switch a body off): pushing out of that would throw the
     // character across the level, so only shallow overlaps are resolved.
     const float deepest = DescribeShape(glm::abs(GetTransform().LossyScale())).radius;
+    // What the last look found may already prove that nothing here is too close.
+    if (world.MoverStillClear(*this, pos, m_skinWidth - kPushTolerance, deepest))
+        return pos;
     std::vector<RaycastHit>& contacts = ContactScratch();
-    // Clear: the last look, where the capsule ends, found nothing to push out of.
-    clear = false;
     for (int i = 0; i < kMaxPushes; ++i) {
-        world.MoverContacts(*this, pos, m_skinWidth, contacts);
+        world.MoverContacts(*this, pos, m_skinWidth + kLookAhead, contacts);
         const RaycastHit* worst = nullptr;
         for (const RaycastHit& c : contacts) {
             if (c.distance >= m_skinWidth - kPushTolerance || c.distance < -deepest)
@@ -322,10 +355,8 @@ Vector3 CharacterController::Depenetrate(Vector3 pos, bool& clear) const {
             if (!worst || c.distance < worst->distance)
                 worst = &c;
         }
-        if (!worst) {
-            clear = true;
+        if (!worst)
             break;
-        }
         pos += worst->normal * (m_skinWidth - worst->distance);
     }
     contacts.clear();

@@ -81,8 +81,8 @@ private:
     void StepDown(float stepHeight, Pass& pass) const;
     Vector3 SlideSideways(Vector3 pos, const Vector3& motion, Pass& pass) const;
     Vector3 SlideDown(Vector3 pos, float distance, Pass& pass) const;
-    // Pushed out of anything closer than the skin width; `clear`: the last look found nothing more.
-    Vector3 Depenetrate(Vector3 pos, bool& clear) const;
+    // Pushed out of anything closer than the skin width.
+    Vector3 Depenetrate(Vector3 pos) const;
     bool IsWalkable(const Vector3& normal) const;
     bool SurfaceNormalAt(const RaycastHit& hit, Vector3& normal) const;
     float Backoff(const Vector3& direction, const Vector3& normal) const;

@@ -38,8 +38,8 @@ public:
     // Kept on its transform by the world's watch list: the entry, and the next body on it.
     int32_t watch = -1;
     ColliderBody* nextWatched = nullptr;
-    uint64_t changeStamp = 0;  // the world's change count when pose, shape or membership last changed
-    MoverRest rest;            // movers only
+    uint64_t changeStamp = 0;         // the world's change count when pose, shape or membership last changed
+    std::unique_ptr<MoverRest> rest;  // movers only (controllers), made when first in play
 
     bool InWorld() const { return liveIndex >= 0; }
     // Half of the shape's smallest extent: a body that moves less than this in one step cannot jump

@@ -172,14 +172,10 @@ void PhysicsWorld::MoverContacts(const Collider& mover, const Vector3& center, f
     m_impl->MoverContacts(*body, center, MoverQuery(mover, *this), maxSeparation, out);
 }
 
-void PhysicsWorld::MoverRested(Collider& mover) {
-    if (ColliderBody* body = m_impl->BodyOf(mover))
-        m_impl->MoverRested(*body);
-}
-
-bool PhysicsWorld::MoverStillClear(const Collider& mover, const Vector3& center) {
+bool PhysicsWorld::MoverStillClear(const Collider& mover, const Vector3& center, float clearance, float deepest) {
     ColliderBody* body = m_impl->BodyOf(mover);
-    return body && body->shape && body->InWorld() && m_impl->MoverStillClear(*body, center, MoverQuery(mover, *this));
+    return body && body->shape && body->InWorld() &&
+           m_impl->MoverStillClear(*body, center, MoverQuery(mover, *this), clearance, deepest);
 }
 
 bool PhysicsWorld::RaycastCollider(const Collider& target, const Vector3& origin, const Vector3& direction,

@@ -64,13 +64,11 @@ public:
     // Contacts: every blocking collider closer than maxSeparation (RaycastHit: signed separation, and
     // the normal that pushes the mover out). `out` is cleared first. The world remembers the query.
     void MoverContacts(const Collider& mover, const Vector3& center, float maxSeparation, std::vector<RaycastHit>& out);
-    // The mover's last contact query found nothing to push out of, and the mover has been placed
-    // there (MoverPlaced): the spot is remembered as clear.
-    void MoverRested(Collider& mover);
-    // The mover stands exactly on the spot remembered clear, and nothing it could touch there has
-    // moved, changed shape, come or gone, or been shown or hidden to it since: no need to ask for
-    // its contacts there again.
-    bool MoverStillClear(const Collider& mover, const Vector3& center);
+    // Whether a contact query at `center` would find nothing closer than `clearance` except bodies
+    // overlapping deeper than `deepest`, known without asking: the mover rested near there (no
+    // further than its last query's maxSeparation less `clearance`), and nothing it could touch
+    // there has moved, changed shape, come, or been shown to it since.
+    bool MoverStillClear(const Collider& mover, const Vector3& center, float clearance, float deepest);
     // A ray against one collider only (surface normal probes).
     bool RaycastCollider(const Collider& target, const Vector3& origin, const Vector3& direction, float maxDistance,
                          RaycastHit& hit);

@@ -23,9 +23,6 @@ constexpr float kMaxContinuousTravel = 8.0f;
 // Room the query lists start with, so steady play never grows them: bodies near one query, and
 // contact points of one query (up to four per body).
 constexpr size_t kCandidateRoom = 256;
-// A mover placed by its transform ends this close to where its move put it (float round trip far
-// from the origin); well inside the tolerance of the push itself.
-constexpr float kRestDrift = 1e-4f;
 }  // namespace
 
 using bullet::FromBt;
@@ -97,6 +94,8 @@ void PhysicsWorldImpl::Attach(Collider& c) {
         return;
     body->isTrigger = c.IsTrigger();
     body->dirty = true;
+    if (c.IsController() && !body->rest)
+        body->rest = std::make_unique<MoverRest>();
     SyncBody(*body);
     m_world.addCollisionObject(&body->object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     body->liveIndex = static_cast<int32_t>(m_live.size());
@@ -119,7 +118,8 @@ void PhysicsWorldImpl::Detach(Collider& c) {
     m_live.pop_back();
     body->liveIndex = -1;
     Unwatch(*body);
-    body->rest = MoverRest();
+    if (body->rest)
+        body->rest->queried = false;
     ++m_changes;
     PurgeOverlaps(body->slot);
 }
@@ -339,58 +339,81 @@ void PhysicsWorldImpl::GatherCandidates(const btCollisionShape& shape, const btT
 
 // ---- a mover at rest ------------------------------------------------------------------------
 // A move ends by asking for the mover's contacts where it stops and pushing it out of anything too
-// close; the next move starts by asking the same at the same spot. When the last answer was "nothing
-// to push out of" and nothing the mover could touch there has changed since (moved, reshaped, come,
-// gone, or shown or hidden by the layers and flags the filter reads), the answer still holds.
+// close; the next move starts by asking the same where it starts, which is where the last one ended
+// or close by. The last answer (separations and normals, and which bodies it looked at) bounds the
+// new one for every body that has not changed since (moved, reshaped, come, or been shown to the
+// mover by the layers and flags the filter reads):
+//   - a body found at separation s with normal n is, after the mover moved by d, at least s + n.d
+//     away: the plane between them that n describes keeps it on its side;
+//   - a body found overlapping deeper than the push limit stays deeper than the limit less |d|;
+//   - a body not found was further than the query looked, so it is now at least that less |d|.
+// When every body near the mover now is bounded clear that way, there is nothing to push out of; any
+// body near it that it did not look at then, or that changed since, and the question is asked again.
 
 void PhysicsWorldImpl::MoverContacts(ColliderBody& mover, const Vector3& center, const QueryFilter& filter,
                                      float maxSeparation, std::vector<RaycastHit>& out) {
     const Quaternion rotation = mover.built.upright ? Math::Identity() : mover.rotation;
     const btTransform pose = Pose(center, rotation);
     ShapeContacts(*mover.shape, pose, filter, maxSeparation, &out);
-    MoverRest& rest = mover.rest;
-    rest.clear = false;
-    rest.queried = m_candidates.size() <= static_cast<size_t>(MoverRest::kMaxCandidates);
+    if (!mover.rest)
+        return;
+    MoverRest& rest = *mover.rest;
+    rest.queried = mover.built.upright && m_candidates.size() <= static_cast<size_t>(MoverRest::kMaxCandidates) &&
+                   out.size() <= static_cast<size_t>(MoverRest::kMaxPoints);
     if (!rest.queried)
         return;
     rest.center = center;
+    rest.shape = mover.built;
     rest.maxSeparation = maxSeparation;
     rest.queriedAt = m_changes;
     rest.candidateCount = static_cast<int>(m_candidates.size());
     for (int i = 0; i < rest.candidateCount; ++i)
         rest.candidates[i] = m_candidates[static_cast<size_t>(i)]->slot;
-    std::sort(rest.candidates, rest.candidates + rest.candidateCount);
-}
-
-void PhysicsWorldImpl::MoverRested(ColliderBody& mover) {
-    MoverRest& rest = mover.rest;
-    // The move has just written its transform and the body followed it to (almost exactly) the
-    // spot of its last query; anything else and the spot is not where the mover stands.
-    if (!rest.queried || mover.dirty || Math::Distance(mover.center, rest.center) > kRestDrift) {
-        rest.queried = false;
-        rest.clear = false;
-        return;
+    int32_t* const first = rest.candidates;
+    int32_t* const last = rest.candidates + rest.candidateCount;
+    std::sort(first, last);
+    rest.pointCount = 0;
+    for (const RaycastHit& hit : out) {
+        const Collider* other = hit.collider.Get();
+        int32_t* const found = other ? std::lower_bound(first, last, other->m_slot) : last;
+        if (found == last || *found != other->m_slot) {
+            rest.queried = false;  // a contact with a body it did not gather: cannot reason about it
+            return;
+        }
+        const int i = rest.pointCount++;
+        rest.pointCandidate[i] = static_cast<int8_t>(found - first);
+        rest.pointSeparation[i] = hit.distance;
+        rest.pointNormal[i] = hit.normal;
     }
-    rest.center = mover.center;
-    rest.ownStamp = mover.changeStamp;
-    rest.clear = true;
 }
 
-bool PhysicsWorldImpl::MoverStillClear(ColliderBody& mover, const Vector3& center, const QueryFilter& filter) {
-    const MoverRest& rest = mover.rest;
-    if (!rest.clear || mover.changeStamp != rest.ownStamp || center != rest.center)
+bool PhysicsWorldImpl::MoverStillClear(ColliderBody& mover, const Vector3& center, const QueryFilter& filter,
+                                       float clearance, float deepest) {
+    if (!mover.rest)
         return false;
-    // The same bodies around it, none changed since it looked. (Counting alone cannot say this: a
-    // neighbour's layer is read by the filter and changes without telling the world.)
-    const Quaternion rotation = mover.built.upright ? Math::Identity() : mover.rotation;
-    GatherCandidates(*mover.shape, Pose(center, rotation), filter, rest.maxSeparation);
-    if (static_cast<int>(m_candidates.size()) != rest.candidateCount)
+    const MoverRest& rest = *mover.rest;
+    if (!rest.queried || !mover.built.upright || !(mover.built == rest.shape))
         return false;
+    const Vector3 d = center - rest.center;
+    const float moved = Math::Magnitude(d);
+    if (!(rest.maxSeparation - moved >= clearance))
+        return false;  // moved too far: what it did not look at may be close now (also NaN)
+    GatherCandidates(*mover.shape, Pose(center, Math::Identity()), filter, clearance);
+    const int32_t* const first = rest.candidates;
+    const int32_t* const last = rest.candidates + rest.candidateCount;
     for (const ColliderBody* body : m_candidates) {
-        if (body->changeStamp > rest.queriedAt)
+        const int32_t* const found = std::lower_bound(first, last, body->slot);
+        if (found == last || *found != body->slot || body->changeStamp > rest.queriedAt)
             return false;
-        if (!std::binary_search(rest.candidates, rest.candidates + rest.candidateCount, body->slot))
-            return false;
+        const int8_t index = static_cast<int8_t>(found - first);
+        for (int i = 0; i < rest.pointCount; ++i) {
+            if (rest.pointCandidate[i] != index)
+                continue;
+            const float separation = rest.pointSeparation[i];
+            if (separation < 0.0f ? separation + moved >= -deepest
+                                  : separation + Math::Dot(rest.pointNormal[i], d) < clearance)
+                return false;
+        }
     }
     return true;
 }

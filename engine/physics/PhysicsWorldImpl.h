@@ -54,8 +54,8 @@ public:
     // A mover's contacts at `center` (ShapeContacts), remembered in its body's rest.
     void MoverContacts(ColliderBody& mover, const Vector3& center, const QueryFilter& filter, float maxSeparation,
                        std::vector<RaycastHit>& out);
-    void MoverRested(ColliderBody& mover);
-    bool MoverStillClear(ColliderBody& mover, const Vector3& center, const QueryFilter& filter);
+    bool MoverStillClear(ColliderBody& mover, const Vector3& center, const QueryFilter& filter, float clearance,
+                         float deepest);
     bool Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const QueryFilter& filter,
                RaycastHit& hit);
 

@@ -54,6 +54,10 @@ public:
         d.bodiesSynced = now.bodiesSynced - before.bodiesSynced;
         return d;
     }
+    // Whether the character's next move may start without looking for contacts again.
+    bool StillClear(CharacterController* cc) {
+        return World().MoverStillClear(*cc, cc->WorldCenter(), cc->SkinWidth() - 1e-3f, cc->Radius());
+    }
     // Distance along +Z from the origin at height 0.5 to the first solid thing (-1: nothing).
     float RayForward() {
         RaycastHit hit;
@@ -209,12 +213,12 @@ TEST_P(QuerySyncArrivals, ACharacterRunningIntoWhatJustCameToTouchItIsStopped) {
     const QueryStats settled = World().Stats();
     a.hero->Move(Vector3(0.0f, -0.15f, 0.0f));
     ASSERT_NEAR(Feet(a.hero).x, 0.0f, 1e-4f) << c.name << ": the crate does not count yet";
-    EXPECT_EQ(Since(settled).contactQueries, 1u) << c.name << ": the second move knew its spot was clear";
-    EXPECT_TRUE(World().MoverStillClear(*a.hero, a.hero->WorldCenter())) << c.name;
+    EXPECT_EQ(Since(settled).contactQueries, 0u) << c.name << ": the last look shows nothing near, at either end";
+    EXPECT_TRUE(StillClear(a.hero)) << c.name;
 
     c.change(*this, a);
     World().Sync();
-    EXPECT_FALSE(World().MoverStillClear(*a.hero, a.hero->WorldCenter())) << c.name << ": the crate touches it now";
+    EXPECT_FALSE(StillClear(a.hero)) << c.name << ": the crate touches it now";
     const QueryStats changed = World().Stats();
     a.hero->Move(Vector3(2.0f, -1.0f, 0.0f));
     EXPECT_GE(Since(changed).contactQueries, 2u) << c.name << ": it looks again before it moves";
@@ -277,10 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- the cost of a move ---------------------------------------------------------------------
 
 // A character walking on open ground, as the game walks it (a run with the pull down): one sweep
-// sideways, one down, one look for contacts where it stops; the look where it starts is the last
-// move's. Crates elsewhere, another character walking in the distance and a crate moved far away do
-// not change that; a crate moved next to it does, for one move.
-TEST_F(QuerySync, AWalkOnOpenGroundTakesTwoSweepsAndOneContactQuery) {
+// sideways and one look for contacts where it stops, which also finds the ground to come down onto;
+// the push at its start is answered by the last move's look. Crates elsewhere, another character
+// walking in the distance and a crate moved far away do not change that; a crate moved next to it
+// does, for one move.
+TEST_F(QuerySync, AWalkOnOpenGroundTakesOneSweepAndOneContactQuery) {
     Yard();
     CharacterController* hero = Character("Hero", Vector3(0.0f));
     CharacterController* other = Character("Other", Vector3(15.0f, 0.0f, 0.0f));
@@ -294,7 +299,7 @@ TEST_F(QuerySync, AWalkOnOpenGroundTakesTwoSweepsAndOneContactQuery) {
         const QueryStats before = World().Stats();
         hero->Move(step);
         const QueryStats d = Since(before);
-        EXPECT_EQ(d.moverSweeps, 2u) << "frame " << i;
+        EXPECT_EQ(d.moverSweeps, 1u) << "frame " << i;
         EXPECT_EQ(d.contactQueries, 1u) << "frame " << i;
         EXPECT_LE(d.bodiesSynced, 2u) << "frame " << i << ": the crate moved since, and the hero once placed";
         EXPECT_LE(d.bodiesChecked, 4u) << "frame " << i << ": what told the world it moved, not the yard";
@@ -308,3 +313,56 @@ TEST_F(QuerySync, AWalkOnOpenGroundTakesTwoSweepsAndOneContactQuery) {
     hero->Move(Vector3(0.0f, -0.15f, 0.0f));
     EXPECT_GE(Since(before).contactQueries, 2u) << "a crate moved next to it: it looks again before it moves";
 }
+
+// ---- lifted between two moves ---------------------------------------------------------------
+
+namespace {
+
+struct LiftCase {
+    const char* name;
+    float lift;         // how far the character is raised between its moves
+    Vector3 boxCenter;  // something near it (size 4 x 1 x 4 above, 1 x 4 x 4 beside)
+    bool above;
+    bool stillClear;  // its next move may start from what the last one found
+};
+
+void PrintTo(const LiftCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuerySyncLifts : public QuerySync, public ::testing::WithParamInterface<LiftCase> {};
+
+}  // namespace
+
+// The game lifts a character by a frame's worth of 1 unit per second before each move. From what
+// the last move found where it stopped the next one knows that nothing is too close, unless the
+// lift brought it near something above, or moved it further than the last look reached.
+TEST_P(QuerySyncLifts, ALiftedCharacterKnowsWhetherItCameTooCloseToAnything) {
+    const LiftCase& c = GetParam();
+    Ground();
+    Box("Near", c.boxCenter, c.above ? Vector3(4.0f, 1.0f, 4.0f) : Vector3(1.0f, 4.0f, 4.0f));
+    CharacterController* hero = Character("Hero", Vector3(0.0f));
+    hero->Move(Vector3(0.0f, -0.15f, 0.0f));
+    ASSERT_TRUE(StillClear(hero)) << c.name;
+    Transform& t = hero->GetTransform();
+    t.SetPosition(t.Position() + Vector3(0.0f, c.lift, 0.0f));
+    EXPECT_EQ(StillClear(hero), c.stillClear) << c.name;
+    const QueryStats before = World().Stats();
+    hero->Move(Vector3(0.0f, -0.15f, 0.0f));
+    EXPECT_EQ(Since(before).contactQueries > 1u, !c.stillClear) << c.name;
+    EXPECT_GE(hero->WorldCenter().y, 1.0f + hero->SkinWidth() - 2e-3f) << c.name << ": stands on the ground";
+    if (c.above) {
+        const float top = hero->WorldCenter().y + 1.0f;
+        EXPECT_LE(top, c.boxCenter.y - 0.5f - hero->SkinWidth() + 2e-3f) << c.name << ": kept off what is above";
+    }
+}
+
+// The hero's capsule ends 0.02 above the ground (its top at 2.02, its side at 0.5).
+INSTANTIATE_TEST_SUITE_P(
+    Physics, QuerySyncLifts,
+    ::testing::Values(LiftCase{"InTheOpen", 1.0f / 60.0f, Vector3(0.0f, 2.0f, 20.0f), false, true},
+                      LiftCase{"AtAThirtiethInTheOpen", 1.0f / 30.0f, Vector3(0.0f, 2.0f, 20.0f), false, true},
+                      LiftCase{"BesideAWall", 1.0f / 60.0f, Vector3(1.03f, 2.0f, 0.0f), false, true},
+                      LiftCase{"UnderALowCeiling", 1.0f / 60.0f, Vector3(0.0f, 2.05f + 0.5f, 0.0f), true, false},
+                      LiftCase{"TooFar", 0.1f, Vector3(0.0f, 2.0f, 20.0f), false, false}),
+    [](const ::testing::TestParamInfo<LiftCase>& info) { return std::string(info.param.name); });
