@@ -3,9 +3,9 @@
 //
 // BM_DispatchAgainstBareLoop times, frame by frame and interleaved, a runtime frame of 10,000
 // tickers (one physics step per frame: the frame time is the fixed step) and a bare loop making
-// the same three virtual calls on the same objects in the same order, both in the thread's CPU
-// time. Its "ratio" counter, and the line printed at the end, is the runtime's dispatch against
-// the bare loop (target: at most 1.2).
+// the same three virtual calls on the same objects in the same order, taking turns at going
+// first, both in the thread's CPU time. Its "ratio" counter, and the line printed at the end, is the runtime's dispatch
+// against the bare loop (target: at most 1.2).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -84,16 +84,31 @@ void BM_DispatchAgainstBareLoop(benchmark::State& state) {
     for (int i = 0; i < count; ++i)
         components.push_back(rt.CreateGameObject("o")->AddComponent<Ticker>());
     rt.StepFrames(3, frame);
+    // The two take turns at going first: the second finds the objects the first has just brought
+    // into the cache.
     double dispatch = 0.0, bare = 0.0;
+    bool runtimeFirst = true;
     for (auto _ : state) {
-        const double t0 = bench::ThreadCpuSeconds();
-        rt.Step(frame);
-        const double t1 = bench::ThreadCpuSeconds();
-        BareFrame(components);
-        const double t2 = bench::ThreadCpuSeconds();
-        dispatch += t1 - t0;
-        bare += t2 - t1;
-        state.SetIterationTime(t1 - t0);
+        double spentStep = 0.0, spentBare = 0.0;
+        if (runtimeFirst) {
+            const double t0 = bench::ThreadCpuSeconds();
+            rt.Step(frame);
+            const double t1 = bench::ThreadCpuSeconds();
+            BareFrame(components);
+            spentStep = t1 - t0;
+            spentBare = bench::ThreadCpuSeconds() - t1;
+        } else {
+            const double t0 = bench::ThreadCpuSeconds();
+            BareFrame(components);
+            const double t1 = bench::ThreadCpuSeconds();
+            rt.Step(frame);
+            spentBare = t1 - t0;
+            spentStep = bench::ThreadCpuSeconds() - t1;
+        }
+        runtimeFirst = !runtimeFirst;
+        dispatch += spentStep;
+        bare += spentBare;
+        state.SetIterationTime(spentStep);
     }
     const double n = static_cast<double>(state.iterations()) * count;
     state.counters["ns_per_component"] = dispatch / n * 1e9;
