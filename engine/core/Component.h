@@ -93,6 +93,8 @@ protected:
 private:
     friend class GameObject;
     friend class Runtime;
+    // Called wherever one of the three flags it sums up changes, so the frame's loops test one byte.
+    void UpdateTicking() { m_ticking = m_enabledHookOn && m_started && !m_destroyed; }
 
 public:
     struct InvocableEntry {
@@ -108,6 +110,7 @@ private:
     bool m_started = false;
     bool m_destroyed = false;          // destruction queued or done
     bool m_destroyHookCalled = false;  // OnDestroy has run (once, however the component went)
+    bool m_ticking = false;            // enabled hook on, started, not destroyed: the per-frame phases call it
     uint8_t m_phases = 0;
     int32_t m_phaseIndex[3] = {-1, -1, -1};
     std::vector<InvocableEntry> m_invocables;

@@ -139,6 +139,7 @@ void Runtime::Destroy(Component* component, float delay) {
         return;
     }
     component->m_destroyed = true;
+    component->UpdateTicking();
     m_componentDestroyQueue.push_back(Ref<Component>(component));
 }
 
@@ -193,6 +194,7 @@ void Runtime::ActivationChanged(GameObject& object, bool nowActive) {
         } else {
             if (c->m_enabledHookOn) {
                 c->m_enabledHookOn = false;
+                c->UpdateTicking();
                 c->OnDisable();
             }
             StopAllRoutines(*c);
@@ -216,11 +218,13 @@ void Runtime::ComponentEnabledChanged(Component& c) {
     const bool shouldBeOn = c.m_enabled && o.m_activeInHierarchy;
     if (shouldBeOn && !c.m_enabledHookOn) {
         c.m_enabledHookOn = true;
+        c.UpdateTicking();
         c.OnEnable();
         if (!c.m_started)
             m_startQueue.push_back(&c);
     } else if (!shouldBeOn && c.m_enabledHookOn) {
         c.m_enabledHookOn = false;
+        c.UpdateTicking();
         c.OnDisable();
     }
 }
@@ -348,29 +352,34 @@ void Runtime::RunStarts() {
         if (!c || c->m_destroyed || c->m_started || !c->m_enabledHookOn)
             continue;
         c->m_started = true;
+        c->UpdateTicking();
         c->OnStart();
     }
     m_startQueue.clear();
 }
 
 void Runtime::RunPhase(int phase) {
+    // One loop per hook, the hook chosen once per pass, and one flag tested per component. The
+    // list is read by index: a component added during the pass may move it (it joins the next).
     PhaseList& list = m_phases[phase];
     const size_t n = list.items.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list.items[i];
-        if (!c || !c->m_enabledHookOn || !c->m_started || c->m_destroyed)
-            continue;
-        switch (phase) {
-            case 0:
-                c->OnUpdate();
-                break;
-            case 1:
-                c->OnPhysicsStep();
-                break;
-            default:
-                c->OnAfterUpdate();
-                break;
+    const auto run = [&list, n](auto hook) {
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = list.items[i];
+            if (c && c->m_ticking)
+                hook(*c);
         }
+    };
+    switch (phase) {
+        case 0:
+            run([](Component& c) { c.OnUpdate(); });
+            break;
+        case 1:
+            run([](Component& c) { c.OnPhysicsStep(); });
+            break;
+        default:
+            run([](Component& c) { c.OnAfterUpdate(); });
+            break;
     }
 }
 
@@ -414,6 +423,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     GameObject& o = *c.m_gameObject;
     if (c.m_enabledHookOn) {
         c.m_enabledHookOn = false;
+        c.UpdateTicking();
         c.OnDisable();
     }
     if (c.m_created && !c.m_destroyHookCalled) {
@@ -446,8 +456,10 @@ void Runtime::DestroyNow(GameObject& root) {
             Component* c = o->m_components[i].get();
             // A component queued on its own but not reached yet goes with its tree, hooks included.
             c->m_destroyed = true;
+            c->UpdateTicking();
             if (c->m_enabledHookOn) {
                 c->m_enabledHookOn = false;
+                c->UpdateTicking();
                 c->OnDisable();
             }
             if (c->m_created && !c->m_destroyHookCalled) {
