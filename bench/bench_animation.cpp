@@ -15,13 +15,14 @@
 // key and a spherical interpolation per rotation, a weighted sum per bone, no transforms written),
 // and report "x_baseline", the animation step's time over the bare loop's in the same run, and
 // "ns_per_channel", the step's time per channel sampled (one key list of one bone of one clip).
+// Their times are the thread's processor time (a frame that waits for a core costs nothing more).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <string>
@@ -289,25 +290,30 @@ private:
     float m_sink = 0.0f;
 };
 
-using Clock = std::chrono::steady_clock;
+// Seconds of processor time this thread has used: on a machine shared with other work the time a
+// frame waits for a core is not the frame's cost.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // Times the runtime's frames against the bare loop's, frame by frame, so that both see the same
-// load on the machine; the runtime's time is the benchmark's.
+// state of the machine (caches, clock rate); the runtime's processor time is the benchmark's.
 void RunAgainstBaseline(benchmark::State& state, ry::Runtime& rt, BareLoop& bare) {
     constexpr float kFrame = 1.0f / 60.0f;
     const long long before = g_allocations.load();
     double animated = 0.0;
     double baseline = 0.0;
     for (auto _ : state) {
-        const Clock::time_point a = Clock::now();
+        const double a = ThreadSeconds();
         rt.Step(kFrame);
-        const Clock::time_point b = Clock::now();
+        const double b = ThreadSeconds();
         bare.Frame(kFrame);
-        const Clock::time_point c = Clock::now();
-        const double step = std::chrono::duration<double>(b - a).count();
-        state.SetIterationTime(step);
-        animated += step;
-        baseline += std::chrono::duration<double>(c - b).count();
+        const double c = ThreadSeconds();
+        state.SetIterationTime(b - a);
+        animated += b - a;
+        baseline += c - b;
     }
     benchmark::DoNotOptimize(bare.Sink());
     const double frames = static_cast<double>(state.iterations());

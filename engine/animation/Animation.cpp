@@ -157,6 +157,7 @@ AnimationState* Animation::AcquireCopy(AnimationState& original) {
     } else {
         m_copyStore.push_back(std::make_unique<AnimationState>());
         c = m_copyStore.back().get();
+        c->m_cursors.reserve(m_cursorCount);
         // Room for every copy in both lists now, so recycling them later never grows a list.
         m_copies.reserve(m_copyStore.size());
         m_freeCopies.reserve(m_copyStore.size());
@@ -184,6 +185,7 @@ AnimationState* Animation::AcquireCopy(AnimationState& original) {
     c->m_eventInclusive = true;
     c->m_waiting = false;
     c->m_binding = original.m_binding;
+    c->m_cursors.assign(std::min(c->m_cursors.capacity(), m_cursorCount), KeyCursor{});
     m_copies.push_back(c);
     return c;
 }

@@ -162,10 +162,11 @@ private:
     int BindClip(const AnimationClip& clip);
     int ChannelFor(int kind, Transform* transform, GameObject* object, Component* colorOwner,
                    std::string_view property);
+    void CheckTargets();
     void SamplePose();
-    void MixState(const AnimationState& s);
+    void MixState(AnimationState& s);
     bool TouchChannel(int index);
-    bool ReadCurrent(Channel& ch) const;
+    void ReadCurrent(Channel& ch) const;
     void FinishLayer();
     void ApplyChannels();
     void WriteTrackAt(const ClipBinding& binding, int track, float time);
@@ -188,6 +189,8 @@ private:
     bool m_noDefaultLogged = false;
     bool m_queueCapLogged = false;
     bool m_bindingsDirty = true;
+    uint64_t m_checkedDeaths = 0;  // Object::DeathCount when the channels' targets were last checked
+    size_t m_cursorCount = 0;      // key cursors the largest bound clip needs per state
     uint32_t m_poseStamp = 0;
     uint32_t m_layerStamp = 0;
     int64_t m_poseFrame = 0;  // frame of the pose being mixed

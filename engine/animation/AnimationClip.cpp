@@ -22,6 +22,9 @@ namespace {
 
 // Key times may overshoot the length by this much (rounding in exported files).
 constexpr float kTimeSlack = 1e-4f;
+// Rotation keys further apart than 90 degrees (the cosine of half of it) are interpolated in two
+// halves (see InterpolateRotation).
+constexpr float kWideKeyGap = 0.70710678f;
 
 // Parsing context: the file label and the errors found so far.
 struct Parse {
@@ -269,14 +272,6 @@ ClipCache& Cache() {
     return cache;
 }
 
-// Index of the first key later than `time` (keys sorted by time).
-template <class K>
-size_t UpperKey(const std::vector<K>& keys, float time) {
-    return static_cast<size_t>(
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const K& k) { return t < k.time; }) -
-        keys.begin());
-}
-
 }  // namespace
 
 std::unique_ptr<AnimationClip> AnimationClip::FromJson(const std::string& text, const std::string& fileLabel,
@@ -381,9 +376,29 @@ bool AnimationClip::Exists(const std::string& name) {
 }
 
 Vector3 AnimationClip::SampleVector(const std::vector<VectorKey>& keys, float time) {
+    KeyCursor cursor;
+    return SampleVectorAt(keys, time, cursor);
+}
+
+Quaternion AnimationClip::SampleRotation(const std::vector<RotationKey>& keys, float time) {
+    KeyCursor cursor;
+    return Math::Normalize(SampleRotationToMix(keys, time, cursor));
+}
+
+Color AnimationClip::SampleColor(const std::vector<ColorKey>& keys, float time) {
+    KeyCursor cursor;
+    return SampleColorAt(keys, time, cursor);
+}
+
+bool AnimationClip::SampleActive(const std::vector<ActiveKey>& keys, float time) {
+    KeyCursor cursor;
+    return SampleActiveAt(keys, time, cursor);
+}
+
+Vector3 AnimationClip::SampleVectorAt(const std::vector<VectorKey>& keys, float time, KeyCursor& cursor) {
     if (keys.empty())
         return Vector3(0.0f);
-    const size_t i = UpperKey(keys, time);
+    const size_t i = cursor.Seek(keys, time);
     if (i == 0)
         return keys.front().value;
     if (i == keys.size())
@@ -394,23 +409,61 @@ Vector3 AnimationClip::SampleVector(const std::vector<VectorKey>& keys, float ti
     return a.value + (b.value - a.value) * u;
 }
 
-Quaternion AnimationClip::SampleRotation(const std::vector<RotationKey>& keys, float time) {
+Quaternion AnimationClip::SampleRotationToMix(const std::vector<RotationKey>& keys, float time, KeyCursor& cursor) {
     if (keys.empty())
         return Math::Identity();
-    const size_t i = UpperKey(keys, time);
+    const size_t i = cursor.Seek(keys, time);
     if (i == 0)
         return keys.front().value;
     if (i == keys.size())
         return keys.back().value;
     const RotationKey& a = keys[i - 1];
     const RotationKey& b = keys[i];
-    return Math::Slerp(a.value, b.value, (time - a.time) / (b.time - a.time));
+    return InterpolateRotation(a.value, b.value, (time - a.time) / (b.time - a.time), true);
 }
 
-Color AnimationClip::SampleColor(const std::vector<ColorKey>& keys, float time) {
+Quaternion AnimationClip::InterpolateRotation(const Quaternion& a, const Quaternion& b, float u, bool nearUnit) {
+    // Keys of one track are stored in one hemisphere already; keys from elsewhere may not be.
+    float d = glm::dot(a, b);
+    Quaternion from = a;
+    Quaternion to = d < 0.0f ? -b : b;
+    d = std::fabs(d);
+    // Keys more than 90 degrees apart (a bow arm's swing; under 2 % of the shipped key gaps) are
+    // cut in two at the exact half-way rotation, the normalised sum, so the fit below only ever
+    // sees gaps up to 90 degrees.
+    if (d < kWideKeyGap) {
+        const Quaternion sum = from + to;  // length at least the square root of 2 here
+        const Quaternion half = sum * (1.0f / std::sqrt(glm::dot(sum, sum)));
+        if (u < 0.5f) {
+            to = half;
+            u *= 2.0f;
+        } else {
+            from = half;
+            u = 2.0f * u - 1.0f;
+        }
+        d = glm::dot(from, to);
+    }
+    // A linear interpolation between two unit quaternions turns slowly near the keys and fast in
+    // the middle; bending the fraction by k u (u - 1/2) (u - 1), zero at both keys and half-way,
+    // evens the rate out. The best k for each angle, fitted by least squares as a quadratic in the
+    // cosine of the half-angle d over 4..180 degree key spacings.
+    const float k = 0.9308095f + d * (-1.2413030f + d * 0.3134231f);
+    const float s = u + k * u * (u - 0.5f) * (u - 1.0f);
+    const float sa = 1.0f - s;
+    Quaternion q(from.w * sa + to.w * s, from.x * sa + to.x * s, from.y * sa + to.y * s, from.z * sa + to.z * s);
+    if (nearUnit) {
+        // |q|^2 = 1 - 2h with h = s (1 - s) (1 - d): 1 / |q| = 1 + h + 1.5 h^2 + ...
+        const float h = s * (1.0f - s) * (1.0f - d);
+        const float scale = 1.0f + h * (1.0f + 1.5f * h);
+        q = Quaternion(q.w * scale, q.x * scale, q.y * scale, q.z * scale);
+    }
+    return q;
+}
+
+Color AnimationClip::SampleColorAt(const std::vector<ColorKey>& keys, float time, KeyCursor& cursor) {
     if (keys.empty())
         return Color::White();
-    const size_t i = UpperKey(keys, time);
+    const size_t i = cursor.Seek(keys, time);
     if (i == 0)
         return keys.front().value;
     if (i == keys.size())
@@ -422,10 +475,10 @@ Color AnimationClip::SampleColor(const std::vector<ColorKey>& keys, float time) 
                  a.value.b + (b.value.b - a.value.b) * u, a.value.a + (b.value.a - a.value.a) * u);
 }
 
-bool AnimationClip::SampleActive(const std::vector<ActiveKey>& keys, float time) {
+bool AnimationClip::SampleActiveAt(const std::vector<ActiveKey>& keys, float time, KeyCursor& cursor) {
     if (keys.empty())
         return true;
-    const size_t i = UpperKey(keys, time);
+    const size_t i = cursor.Seek(keys, time);
     return i == 0 ? keys.front().value : keys[i - 1].value;
 }
 

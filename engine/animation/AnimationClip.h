@@ -22,14 +22,16 @@
 //                                      the animated object's components when the time is passed
 //
 // Key times lie in 0..length and never go backwards; values between keys are interpolated
-// linearly (rotations by spherical interpolation); before the first key the first value holds,
-// after the last key the last. Every error names the file and the field.
+// linearly (rotations at an even turning rate, as spherical interpolation would: see
+// InterpolateRotation); before the first key the first value holds, after the last key the last.
+// Every error names the file and the field.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/animation/KeyCursor.h"
 #include "engine/animation/WrapMode.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Fields.h"
@@ -87,9 +89,28 @@ public:
     const std::vector<Event>& Events() const { return m_events; }  // sorted by time
 
     static Vector3 SampleVector(const std::vector<VectorKey>& keys, float time);
-    static Quaternion SampleRotation(const std::vector<RotationKey>& keys, float time);
+    static Quaternion SampleRotation(const std::vector<RotationKey>& keys, float time);  // unit length
     static Color SampleColor(const std::vector<ColorKey>& keys, float time);
     static bool SampleActive(const std::vector<ActiveKey>& keys, float time);
+
+    // The same, starting from where `cursor` last landed (see KeyCursor); the player keeps one
+    // cursor per key list per state.
+    static Vector3 SampleVectorAt(const std::vector<VectorKey>& keys, float time, KeyCursor& cursor);
+    static Color SampleColorAt(const std::vector<ColorKey>& keys, float time, KeyCursor& cursor);
+    static bool SampleActiveAt(const std::vector<ActiveKey>& keys, float time, KeyCursor& cursor);
+    // A rotation for mixing: within 0.1 % of unit length, so that it enters a weighted sum at its
+    // weight; the sum is normalised once, when written.
+    static Quaternion SampleRotationToMix(const std::vector<RotationKey>& keys, float time, KeyCursor& cursor);
+
+    // Turns from `a` to `b` (unit quaternions) by the fraction u at an even rate, as spherical
+    // interpolation does, without its arc cosine and sines: a linear interpolation whose fraction is
+    // bent by a cubic fitted to the angle between the keys (keys over 90 degrees apart are first cut
+    // in two). Against spherical interpolation it is off by at most 0.002 degrees for keys 30
+    // degrees apart and 0.02 for any gap from 90 to 180 (a plain normalised linear interpolation:
+    // 0.03, 0.9 at 90, 8 at 180). Takes the short way round. The result is near unit length, not
+    // exactly (0.93 half-way between keys 90 degrees apart); with `nearUnit` the shortfall is made
+    // up to within 0.1 % without a square root.
+    static Quaternion InterpolateRotation(const Quaternion& a, const Quaternion& b, float u, bool nearUnit);
 
 private:
     std::string m_name;

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/animation/AnimationBlendMode.h"
+#include "engine/animation/KeyCursor.h"
 #include "engine/animation/PlayMode.h"
 #include "engine/animation/WrapMode.h"
 
@@ -97,6 +99,9 @@ private:
     PlayMode m_queuePlayMode = PlayMode::StopSameLayer;
 
     int m_binding = -1;  // index of the clip's binding on the player; -1 until bound
+    // Where sampling last landed in each key list of the clip: five per track (position,
+    // rotation, scale, colour, active).
+    std::vector<KeyCursor> m_cursors;
 };
 
 }  // namespace ry

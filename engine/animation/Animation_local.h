@@ -16,24 +16,32 @@ namespace ry {
 
 // One animated property of one target (a bone's rotation, a renderer's "_TintColor"...), shared by
 // every clip of the player that animates it, with the mixing state of the pose being built.
+//
+// The target is found once, when a clip is bound, and kept as a plain pointer: the pose reads and
+// writes it without a handle lookup. The handles beside it are only for finding out, whenever an
+// object has died somewhere (Object::DeathCount moved), which targets are gone.
 struct Animation::Channel {
     enum Kind { kPosition = 0, kRotation = 1, kScale = 2, kColor = 3, kActive = 4 };
     int kind = kPosition;
-    Ref<Transform> transform;                    // position, rotation, scale
-    Ref<GameObject> object;                      // active flag
-    Ref<Component> colorOwner;                   // colour: the renderer component...
-    MaterialColorTarget* colorTarget = nullptr;  // ...seen as a colour target (valid while it lives)
+    Transform* transform = nullptr;              // position, rotation, scale
+    GameObject* object = nullptr;                // active flag
+    Component* colorOwner = nullptr;             // colour: the renderer component...
+    MaterialColorTarget* colorTarget = nullptr;  // ...seen as a colour target
+    Ref<Component> targetHandle;                 // the transform, the object's transform, or the renderer
     std::string_view property;                   // colour property; points into the clip (clips never go)
 
-    uint32_t poseStamp = 0;   // pose this mixing state belongs to
-    uint32_t layerStamp = 0;  // layer the layer sums belong to
-    bool alive = false;       // the target still exists
-    bool hasCurrent = false;  // colour: the target reported its current value
-    float remaining = 1.0f;   // weight not yet taken by higher layers
+    uint32_t poseStamp = 0;     // pose this mixing state belongs to
+    uint32_t layerStamp = 0;    // layer the layer sums belong to
+    bool alive = false;         // the target still exists (the pointers above are good)
+    bool currentRead = false;   // `current` holds the property's value before this pose
+    bool hasCurrent = false;    // colour: the target reported its current value
+    bool hasReference = false;  // rotation: `reference` holds the first rotation mixed in
+    Vector4 reference{0.0f};    // rotations are summed in its hemisphere
+    float remaining = 1.0f;     // weight not yet taken by higher layers
     float layerWeight = 0.0f;
     Vector4 layerValue{0.0f};  // weighted sum of the layer being mixed
     Vector4 total{0.0f};       // mixed so far (rotations as x, y, z, w)
-    Vector4 current{0.0f};     // the property's value before this pose
+    Vector4 current{0.0f};     // the property's value before this pose (read only when needed)
     Vector4 additive{0.0f};
     Quaternion additiveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasAdditive = false;

@@ -12,6 +12,8 @@ namespace {
 
 // Channels with less weight left than this are hidden by the layers above.
 constexpr float kHiddenWeight = 1e-6f;
+// Key cursors per track of a clip, one per kind of key (Channel::Kind).
+constexpr size_t kCursorsPerTrack = 5;
 
 Vector4 ToVector4(const Vector3& v) {
     return Vector4(v.x, v.y, v.z, 0.0f);
@@ -27,6 +29,16 @@ Quaternion ToQuaternion(const Vector4& v) {
 }
 Color ToColor(const Vector4& v) {
     return Color(v.x, v.y, v.z, v.w);
+}
+
+// A rotation of unit length from a sum of rotations (x, y, z, w): one square root and one
+// division; no rotation at all for a sum of (almost) nothing.
+Quaternion UnitRotation(const Vector4& v) {
+    const float lengthSquared = glm::dot(v, v);
+    if (lengthSquared < 1e-24f)
+        return Math::Identity();
+    const float inverse = 1.0f / std::sqrt(lengthSquared);
+    return Quaternion(v.w * inverse, v.x * inverse, v.y * inverse, v.z * inverse);
 }
 
 MaterialColorTarget* ColorTargetOf(GameObject& object, Component*& owner) {
@@ -61,13 +73,22 @@ void Animation::Rebind() {
 
 void Animation::BindAll() {
     m_bindingsDirty = false;
+    CheckTargets();
     for (auto& s : m_states)
         if (s->m_binding < 0)
             s->m_binding = BindClip(*s->m_clip);
     for (AnimationState* c : m_copies)
         if (c->m_binding < 0)
             c->m_binding = BindClip(*c->m_clip);
-    // Scratch lists sized once here, so that the frame itself allocates nothing.
+    // Scratch lists and key cursors sized once here, so that the frame itself allocates nothing
+    // (a queued copy may take up any clip of the player).
+    m_cursorCount = 0;
+    for (const auto& b : m_bindings)
+        m_cursorCount = std::max(m_cursorCount, b->tracks.size() * kCursorsPerTrack);
+    for (auto& s : m_states)
+        s->m_cursors.reserve(m_cursorCount);
+    for (auto& c : m_copyStore)
+        c->m_cursors.reserve(m_cursorCount);
     m_layerTouched.reserve(m_channels.size());
     m_frameTouched.reserve(m_channels.size());
     m_live.reserve(m_states.size() + m_copyStore.size() + 8);
@@ -84,27 +105,50 @@ int Animation::BindingIndexOf(const AnimationClip& c) const {
     return -1;
 }
 
+// Targets are alive here (just found); a dead channel's pointer may be that of a new object at
+// the same address, so only live channels are shared.
 int Animation::ChannelFor(int kind, Transform* transform, GameObject* object, Component* colorOwner,
                           std::string_view property) {
     for (size_t i = 0; i < m_channels.size(); ++i) {
         const Channel& ch = m_channels[i];
-        if (ch.kind != kind)
+        if (ch.kind != kind || !ch.alive)
             continue;
-        const bool same = (kind == Channel::kActive)  ? ch.object.Get() == object
-                          : (kind == Channel::kColor) ? ch.colorOwner.Get() == colorOwner && ch.property == property
-                                                      : ch.transform.Get() == transform;
+        const bool same = (kind == Channel::kActive)  ? ch.object == object
+                          : (kind == Channel::kColor) ? ch.colorOwner == colorOwner && ch.property == property
+                                                      : ch.transform == transform;
         if (same)
             return static_cast<int>(i);
     }
     Channel ch;
     ch.kind = kind;
-    ch.transform = Ref<Transform>(transform);
-    ch.object = Ref<GameObject>(object);
-    ch.colorOwner = Ref<Component>(colorOwner);
+    ch.transform = transform;
+    ch.object = object;
+    ch.colorOwner = colorOwner;
     ch.colorTarget = colorOwner ? dynamic_cast<MaterialColorTarget*>(colorOwner) : nullptr;
+    ch.targetHandle = Ref<Component>(colorOwner ? colorOwner
+                                     : object   ? static_cast<Component*>(&object->GetTransform())
+                                                : static_cast<Component*>(transform));
+    ch.alive = true;
     ch.property = property;
     m_channels.push_back(ch);
     return static_cast<int>(m_channels.size() - 1);
+}
+
+// Some object died since the targets were last checked: find out which targets are gone. Dead
+// targets stay dead (a new object of that name is taken up by Rebind).
+void Animation::CheckTargets() {
+    const uint64_t deaths = Object::DeathCount();
+    if (deaths == m_checkedDeaths)
+        return;
+    m_checkedDeaths = deaths;
+    for (Channel& ch : m_channels)
+        if (ch.alive && !ch.targetHandle.Get()) {
+            ch.alive = false;
+            ch.transform = nullptr;
+            ch.object = nullptr;
+            ch.colorOwner = nullptr;
+            ch.colorTarget = nullptr;
+        }
 }
 
 int Animation::BindClip(const AnimationClip& c) {
@@ -171,6 +215,7 @@ void Animation::Sample() {
 }
 
 void Animation::SamplePose() {
+    CheckTargets();
     m_live.clear();
     auto take = [&](AnimationState& s) {
         if (s.m_enabled && s.m_weight > 0.0f && s.m_binding >= 0)
@@ -208,8 +253,9 @@ void Animation::SamplePose() {
     ApplyChannels();
 }
 
-// First use of a channel in this pose reads the property's current value; first use in this
-// layer clears the layer sums. False when the target is gone or the layers above hide it.
+// First use of a channel in this pose starts its mixing state; first use in this layer clears the
+// layer sums. False when the target is gone or the layers above hide it. The property's current
+// value is not read here: a channel the clips cover fully never needs it (ReadCurrent).
 bool Animation::TouchChannel(int index) {
     Channel& ch = m_channels[static_cast<size_t>(index)];
     if (ch.poseStamp != m_poseStamp) {
@@ -220,19 +266,16 @@ bool Animation::TouchChannel(int index) {
         ch.additiveRotation = Math::Identity();
         ch.hasAdditive = false;
         ch.activeWeight = -1.0f;
-        ch.alive = ReadCurrent(ch);
-        // An additive offset written by the previous pose (this frame or the last) comes off first.
+        ch.currentRead = false;
+        ch.hasReference = false;
+        // An additive offset written by the previous pose (this frame or the last) comes off the
+        // current value first.
         ch.removedAdditive = ch.alive && ch.appliedFrame >= m_poseFrame - 1 &&
                              (ch.appliedAdditive != Vector4(0.0f) || ch.appliedAdditiveRotation != Math::Identity());
-        if (ch.removedAdditive) {
-            if (ch.kind == Channel::kRotation)
-                ch.current =
-                    ToVector4(Math::Normalize(ToQuaternion(ch.current) * Math::Inverse(ch.appliedAdditiveRotation)));
-            else
-                ch.current -= ch.appliedAdditive;
+        if (!ch.removedAdditive) {
+            ch.appliedAdditive = Vector4(0.0f);
+            ch.appliedAdditiveRotation = Math::Identity();
         }
-        ch.appliedAdditive = Vector4(0.0f);
-        ch.appliedAdditiveRotation = Math::Identity();
         m_frameTouched.push_back(index);
     }
     if (!ch.alive)
@@ -247,44 +290,59 @@ bool Animation::TouchChannel(int index) {
     return ch.remaining > kHiddenWeight;
 }
 
-bool Animation::ReadCurrent(Channel& ch) const {
+// Reads the property's value before this pose (once per pose, and only for a live channel whose
+// clips leave some of it, or that additive clips touch), without the additive offset the previous
+// pose put on.
+void Animation::ReadCurrent(Channel& ch) const {
+    if (ch.currentRead)
+        return;
+    ch.currentRead = true;
     switch (ch.kind) {
         case Channel::kPosition:
+            ch.current = ToVector4(ch.transform->LocalPosition());
+            break;
         case Channel::kRotation:
-        case Channel::kScale: {
-            const Transform* t = ch.transform.Get();
-            if (!t)
-                return false;
-            ch.current = ch.kind == Channel::kPosition   ? ToVector4(t->LocalPosition())
-                         : ch.kind == Channel::kRotation ? ToVector4(t->LocalRotation())
-                                                         : ToVector4(t->LocalScale());
-            return true;
-        }
+            ch.current = ToVector4(ch.transform->LocalRotation());
+            break;
+        case Channel::kScale:
+            ch.current = ToVector4(ch.transform->LocalScale());
+            break;
         case Channel::kColor: {
-            if (!ch.colorOwner.Get())
-                return false;
             Color c;
             ch.hasCurrent = ch.colorTarget->GetAnimatedColor(ch.property, c);
             ch.current = ToVector4(c);
-            return true;
+            break;
         }
         default:
-            return ch.object.Get() != nullptr;
+            return;
+    }
+    if (ch.removedAdditive) {
+        if (ch.kind == Channel::kRotation)
+            ch.current =
+                ToVector4(Math::Normalize(ToQuaternion(ch.current) * Math::Inverse(ch.appliedAdditiveRotation)));
+        else
+            ch.current -= ch.appliedAdditive;
+        ch.appliedAdditive = Vector4(0.0f);
+        ch.appliedAdditiveRotation = Math::Identity();
     }
 }
 
-void Animation::MixState(const AnimationState& s) {
+void Animation::MixState(AnimationState& s) {
     const ClipBinding& binding = *m_bindings[static_cast<size_t>(s.m_binding)];
     const AnimationClip& c = *s.m_clip;
     const float t = s.SampleTime();
     const float w = s.m_weight;
     const bool additive = s.m_blend == AnimationBlendMode::Additive;
+    // Sized when the clips were bound; grows here only for a clip bound on its own (SampleAt).
+    if (s.m_cursors.size() < c.Tracks().size() * kCursorsPerTrack)
+        s.m_cursors.resize(c.Tracks().size() * kCursorsPerTrack);
     for (size_t k = 0; k < c.Tracks().size(); ++k) {
         const AnimationClip::Track& track = c.Tracks()[k];
         const TrackBinding& tb = binding.tracks[k];
+        KeyCursor* cursors = &s.m_cursors[k * kCursorsPerTrack];
         if (tb.position >= 0 && TouchChannel(tb.position)) {
             Channel& ch = m_channels[static_cast<size_t>(tb.position)];
-            const Vector3 v = AnimationClip::SampleVector(track.position, t);
+            const Vector3 v = AnimationClip::SampleVectorAt(track.position, t, cursors[Channel::kPosition]);
             if (additive) {
                 ch.additive += ToVector4(v - track.position.front().value) * (w * ch.remaining);
                 ch.hasAdditive = true;
@@ -295,24 +353,28 @@ void Animation::MixState(const AnimationState& s) {
         }
         if (tb.rotation >= 0 && TouchChannel(tb.rotation)) {
             Channel& ch = m_channels[static_cast<size_t>(tb.rotation)];
-            const Quaternion q = AnimationClip::SampleRotation(track.rotation, t);
+            const Quaternion q = AnimationClip::SampleRotationToMix(track.rotation, t, cursors[Channel::kRotation]);
             if (additive) {
                 const Quaternion delta = Math::Inverse(track.rotation.front().value) * q;
                 ch.additiveRotation = ch.additiveRotation * Math::Nlerp(Math::Identity(), delta, w * ch.remaining);
                 ch.hasAdditive = true;
             } else {
-                // Sum in one hemisphere (that of the current rotation), so opposite signs of the
-                // same rotation never cancel out.
+                // Sum in one hemisphere (that of the first rotation mixed in), so opposite signs of
+                // the same rotation never cancel out.
                 Vector4 v = ToVector4(q);
-                if (glm::dot(v, ch.current) < 0.0f)
+                if (!ch.hasReference) {
+                    ch.reference = v;
+                    ch.hasReference = true;
+                } else if (glm::dot(v, ch.reference) < 0.0f) {
                     v = -v;
+                }
                 ch.layerWeight += w;
                 ch.layerValue += v * w;
             }
         }
         if (tb.scale >= 0 && TouchChannel(tb.scale)) {
             Channel& ch = m_channels[static_cast<size_t>(tb.scale)];
-            const Vector3 v = AnimationClip::SampleVector(track.scale, t);
+            const Vector3 v = AnimationClip::SampleVectorAt(track.scale, t, cursors[Channel::kScale]);
             if (additive) {
                 ch.additive += ToVector4(v - track.scale.front().value) * (w * ch.remaining);
                 ch.hasAdditive = true;
@@ -323,7 +385,7 @@ void Animation::MixState(const AnimationState& s) {
         }
         if (tb.color >= 0 && TouchChannel(tb.color)) {
             Channel& ch = m_channels[static_cast<size_t>(tb.color)];
-            const Vector4 v = ToVector4(AnimationClip::SampleColor(track.color, t));
+            const Vector4 v = ToVector4(AnimationClip::SampleColorAt(track.color, t, cursors[Channel::kColor]));
             if (additive) {
                 ch.additive += (v - ToVector4(track.color.front().value)) * (w * ch.remaining);
                 ch.hasAdditive = true;
@@ -337,7 +399,7 @@ void Animation::MixState(const AnimationState& s) {
             ch.layerWeight += w;
             if (w > ch.layerActiveWeight) {
                 ch.layerActiveWeight = w;
-                ch.layerActive = AnimationClip::SampleActive(track.active, t);
+                ch.layerActive = AnimationClip::SampleActiveAt(track.active, t, cursors[Channel::kActive]);
             }
         }
     }
@@ -360,7 +422,8 @@ void Animation::FinishLayer() {
 }
 
 // What the layers left keeps the current value. A property only additive clips touched gets
-// their sum on top of its current value.
+// their sum on top of its current value. A channel the layers covered fully is written from the
+// clips alone: its current value is never read.
 void Animation::ApplyChannels() {
     for (int index : m_frameTouched) {
         Channel& ch = m_channels[static_cast<size_t>(index)];
@@ -369,6 +432,13 @@ void Animation::ApplyChannels() {
         const bool mixed = ch.remaining < 1.0f - kHiddenWeight;
         if (!mixed && !ch.hasAdditive && !ch.removedAdditive)
             continue;
+        const bool keepsCurrent = ch.remaining > 0.0f;
+        if (keepsCurrent)
+            ReadCurrent(ch);
+        // Whatever offset the last pose added is gone now: taken off the current value, or
+        // covered by the clips.
+        ch.appliedAdditive = Vector4(0.0f);
+        ch.appliedAdditiveRotation = Math::Identity();
         if (ch.hasAdditive) {
             ch.appliedAdditive = ch.additive;
             ch.appliedAdditiveRotation = ch.additiveRotation;
@@ -377,8 +447,8 @@ void Animation::ApplyChannels() {
         switch (ch.kind) {
             case Channel::kPosition:
             case Channel::kScale: {
-                Transform* t = ch.transform.Get();
-                const Vector4 v = ch.total + ch.current * ch.remaining + ch.additive;
+                Transform* t = ch.transform;
+                const Vector4 v = (keepsCurrent ? ch.total + ch.current * ch.remaining : ch.total) + ch.additive;
                 const Vector3 value(v.x, v.y, v.z);
                 if (ch.kind == Channel::kPosition) {
                     if (value != t->LocalPosition())
@@ -389,17 +459,28 @@ void Animation::ApplyChannels() {
                 break;
             }
             case Channel::kRotation: {
-                Transform* t = ch.transform.Get();
-                Quaternion q = Math::Normalize(ToQuaternion(ch.total + ch.current * ch.remaining));
+                Transform* t = ch.transform;
+                Vector4 sum = ch.total;
+                if (keepsCurrent) {
+                    Vector4 current = ch.current;
+                    if (ch.hasReference && glm::dot(current, ch.reference) < 0.0f)
+                        current = -current;
+                    sum += current * ch.remaining;
+                }
+                // The one normalisation of the mixed rotation (the additive one is a product of
+                // unit rotations).
+                Quaternion q = UnitRotation(sum);
                 if (ch.hasAdditive)
-                    q = Math::Normalize(q * ch.additiveRotation);
+                    q = UnitRotation(ToVector4(q * ch.additiveRotation));
                 if (q != t->LocalRotation())
-                    t->SetLocalRotation(q);
+                    t->SetLocalRotationUnit(q);
                 break;
             }
             case Channel::kColor: {
-                Vector4 v = ch.current;
-                if (mixed) {
+                Vector4 v = ch.total;
+                if (!mixed) {
+                    v = ch.current;
+                } else if (keepsCurrent) {
                     // A target that cannot report its colour gets the mix of the clips alone.
                     v = ch.hasCurrent ? ch.total + ch.current * ch.remaining : ch.total / (1.0f - ch.remaining);
                 }
@@ -408,9 +489,12 @@ void Animation::ApplyChannels() {
                 break;
             }
             default: {
-                GameObject* o = ch.object.Get();
-                if (ch.activeWeight > 0.0f && o->ActiveSelf() != ch.activeValue)
-                    o->SetActive(ch.activeValue);
+                if (ch.activeWeight > 0.0f && ch.object->ActiveSelf() != ch.activeValue) {
+                    ch.object->SetActive(ch.activeValue);
+                    // Switching an object calls its components' hooks: should one of them have
+                    // destroyed something at once, the targets are checked again before going on.
+                    CheckTargets();
+                }
                 break;
             }
         }
@@ -423,6 +507,7 @@ bool Animation::SampleAt(std::string_view name, float time) {
         return false;
     if (m_bindingsDirty)
         BindAll();
+    CheckTargets();
     if (s->m_binding < 0)
         s->m_binding = BindClip(*s->m_clip);
     const ClipBinding& binding = *m_bindings[static_cast<size_t>(s->m_binding)];
@@ -439,26 +524,25 @@ void Animation::WriteTrackAt(const ClipBinding& binding, int trackIndex, float t
     for (int index : {tb.position, tb.rotation, tb.scale, tb.color})
         if (index >= 0)
             m_channels[static_cast<size_t>(index)].appliedFrame = -2;
-    if (tb.position >= 0)
-        if (Transform* t = m_channels[static_cast<size_t>(tb.position)].transform.Get())
-            t->SetLocalPosition(AnimationClip::SampleVector(track.position, time));
-    if (tb.rotation >= 0)
-        if (Transform* t = m_channels[static_cast<size_t>(tb.rotation)].transform.Get())
-            t->SetLocalRotation(AnimationClip::SampleRotation(track.rotation, time));
-    if (tb.scale >= 0)
-        if (Transform* t = m_channels[static_cast<size_t>(tb.scale)].transform.Get())
-            t->SetLocalScale(AnimationClip::SampleVector(track.scale, time));
-    if (tb.color >= 0) {
-        const Channel& ch = m_channels[static_cast<size_t>(tb.color)];
-        if (ch.colorOwner.Get())
-            ch.colorTarget->SetAnimatedColor(ch.property, AnimationClip::SampleColor(track.color, time));
-    }
-    if (tb.active >= 0)
-        if (GameObject* o = m_channels[static_cast<size_t>(tb.active)].object.Get()) {
-            const bool active = AnimationClip::SampleActive(track.active, time);
-            if (o->ActiveSelf() != active)
-                o->SetActive(active);
+    auto live = [&](int index) -> Channel* {
+        Channel* ch = index >= 0 ? &m_channels[static_cast<size_t>(index)] : nullptr;
+        return ch && ch->alive ? ch : nullptr;
+    };
+    if (Channel* ch = live(tb.position))
+        ch->transform->SetLocalPosition(AnimationClip::SampleVector(track.position, time));
+    if (Channel* ch = live(tb.rotation))
+        ch->transform->SetLocalRotation(AnimationClip::SampleRotation(track.rotation, time));
+    if (Channel* ch = live(tb.scale))
+        ch->transform->SetLocalScale(AnimationClip::SampleVector(track.scale, time));
+    if (Channel* ch = live(tb.color))
+        ch->colorTarget->SetAnimatedColor(ch->property, AnimationClip::SampleColor(track.color, time));
+    if (Channel* ch = live(tb.active)) {
+        const bool active = AnimationClip::SampleActive(track.active, time);
+        if (ch->object->ActiveSelf() != active) {
+            ch->object->SetActive(active);
+            CheckTargets();
         }
+    }
 }
 
 }  // namespace ry

@@ -14,6 +14,7 @@ struct HandleTable {
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     uint64_t nextInstanceId = 1;
+    uint64_t deaths = 0;
     int live = 0;
 };
 
@@ -47,6 +48,7 @@ Object::~Object() {
     ++s.generation;
     t.freeSlots.push_back(m_slot);
     --t.live;
+    ++t.deaths;
 }
 
 bool Object::IsAlive(uint32_t slot, uint32_t generation) {
@@ -56,6 +58,10 @@ bool Object::IsAlive(uint32_t slot, uint32_t generation) {
 
 int Object::LiveCount() {
     return Table().live;
+}
+
+uint64_t Object::DeathCount() {
+    return Table().deaths;
 }
 
 }  // namespace ry

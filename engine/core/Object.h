@@ -22,6 +22,10 @@ public:
     // Is the object behind (slot, generation) still alive?
     static bool IsAlive(uint32_t slot, uint32_t generation);
     static int LiveCount();
+    // How many objects have died in this run. Pointers to objects, checked alive while this
+    // number read N, are all still good while it reads N (a cache of targets revalidates only
+    // when it moves).
+    static uint64_t DeathCount();
 
 private:
     uint32_t m_slot = 0;

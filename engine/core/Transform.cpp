@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +16,12 @@ void Transform::SetLocalPosition(const Vector3& p) {
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     m_localRotation = Math::Normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalRotationUnit(const Quaternion& q) {
+    assert(std::fabs(Math::Dot(q, q) - 1.0f) < 1e-3f && "a unit quaternion");
+    m_localRotation = q;
     MarkDirty();
 }
 

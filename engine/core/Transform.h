@@ -22,6 +22,8 @@ public:
     Vector3 LocalEulerAngles() const { return Math::EulerAngles(m_localRotation); }
     void SetLocalPosition(const Vector3& p);
     void SetLocalRotation(const Quaternion& q);
+    // For a rotation the caller has normalised already (the animation pose): kept as it is.
+    void SetLocalRotationUnit(const Quaternion& q);
     void SetLocalScale(const Vector3& s);
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
 

@@ -23,6 +23,7 @@ public:
         colors.emplace_back(std::string(property), value);
     }
     bool GetAnimatedColor(std::string_view property, ry::Color& value) const override {
+        ++gets;
         for (const auto& entry : colors)
             if (entry.first == property) {
                 value = entry.second;
@@ -39,6 +40,7 @@ public:
 
     std::vector<std::pair<std::string, ry::Color>> colors;
     int sets = 0;
+    mutable int gets = 0;  // times the colour was read back
 };
 
 }  // namespace animtest
