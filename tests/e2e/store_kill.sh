@@ -48,9 +48,15 @@ kills=0
 for run in $(seq 1 14); do
   # Somewhere between the program's start and well into the taps.
   ms=$((300 + RANDOM % 3200))
-  { timeout -s KILL "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))" \
-    "$bin" --headless --content "$content" --replay "$work/taps.log" --profile "$profile" \
-    >"$work/run$run.out" 2>&1; } 2>/dev/null
+  # The program is this shell's own child, killed here and waited for: the next run starts only
+  # once the killed one is wholly gone. (`timeout -s KILL` kills itself beside the program and
+  # returns while the program may still be ending, its profile still held.)
+  "$bin" --headless --content "$content" --replay "$work/taps.log" --profile "$profile" \
+    >"$work/run$run.out" 2>&1 &
+  pid=$!
+  sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
   rc=$?
   [ $rc -eq 137 ] && kills=$((kills + 1))
   [ $rc -eq 0 ] || [ $rc -eq 137 ] || fail "run $run ended with code $rc: $(tail -n 3 "$work/run$run.out")"
