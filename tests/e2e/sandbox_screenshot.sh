@@ -16,13 +16,19 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # The bot's run steps fixed 1/60 s frames in the window too, so the picture after 900 frames does not
-# depend on how busy the machine is.
+# depend on how busy the machine is: the same run without a window (beside it) must end the same.
+"$bin" --headless --scene Sandbox --bot --frames 900 --seed 7 --summary "$work/headless.json" \
+  --profile "$work/headless-profile" >"$work/headless.log" 2>&1 &
+headless=$!
 on_own_display 1280x720 "$bin" --scene Sandbox --bot --frames 900 --seed 7 \
   --screenshot "$work/shot.png" --summary "$work/summary.json" --profile "$work/profile" >"$work/log" 2>&1 \
   || fail "the Sandbox run failed: $(tail -n 5 "$work/log")"
+wait "$headless" || fail "the Sandbox run without a window failed: $(tail -n 5 "$work/headless.log")"
 [ -s "$work/shot.png" ] || fail "no screenshot written"
 
-python3 - "$work/shot.png" "$work/summary.json" "$2/tests/e2e/lib" <<'PY' || exit 1
+# A failed picture is kept beside the test's build for a look.
+keep() { cp "$work/shot.png" "$PWD/sandbox_screenshot-failed.png" 2>/dev/null && echo "(the picture: $PWD/sandbox_screenshot-failed.png)"; exit 1; }
+python3 - "$work/shot.png" "$work/summary.json" "$2/tests/e2e/lib" "$work/headless.json" <<'PY' || keep
 import json, sys
 sys.path.insert(0, sys.argv[3])
 from png_image import read_png
@@ -71,6 +77,14 @@ if alive and bar < 20:
     fail("a living hero's health bar shows no red at its start (%d pixels)" % bar)
 if not alive and summary.get("outcome") != "died":
     fail("the hero has no health left but the run did not end in its death: %r" % summary)
+
+# The window's run is the run without a window, frame for frame.
+same = ("frames", "outcome", "kills", "hero", "lowest_health", "distance_walked")
+alone = json.load(open(sys.argv[4]))
+differ = [k for k in same if summary.get(k) != alone.get(k)]
+if differ:
+    fail("the run in the window went otherwise than without one (%s): %r against %r" % (
+        ", ".join(differ), {k: summary.get(k) for k in differ}, {k: alone.get(k) for k in differ}))
 
 # Outside the HUD the scene shows: the corner beyond the panel is not HUD plate, and the middle of
 # the picture (where the camera keeps the hero) is not one flat colour.
