@@ -8,15 +8,13 @@
 // the same scene with nobody at the controls.
 //
 // Counters: allocs_per_frame and bytes_per_frame count every global operator new made during the
-// measured frames (the counting operator new below is on only while rt.Step runs in the timed
+// measured frames (tests/support/AllocationCounter counts only while rt.Step runs in the timed
 // loop); max_allocs_in_a_frame is the worst single frame; restarts is how many scene reloads the
 // run needed. Steady play is meant to allocate nothing, so the first two should read 0.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
@@ -27,117 +25,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
 #include "game/bot/BotPilot.h"
-
-// ---- counting allocator -------------------------------------------------------------------
-//
-// Only the main thread counts, and only while t_counting is set; the bookkeeping is two adds.
-
-namespace {
-
-thread_local bool t_counting = false;
-uint64_t g_allocations = 0;
-uint64_t g_bytes = 0;
-
-void* Allocate(std::size_t size) {
-    if (t_counting) {
-        ++g_allocations;
-        g_bytes += size;
-    }
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    if (t_counting) {
-        ++g_allocations;
-        g_bytes += size;
-    }
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (std::max<std::size_t>(size, 1) + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded))
-        return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return AllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return AllocateAligned(size, alignment);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    try {
-        return AllocateAligned(size, alignment);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    try {
-        return AllocateAligned(size, alignment);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 // ---- the benchmark ------------------------------------------------------------------------
 
@@ -192,14 +80,13 @@ void SandboxFrame(benchmark::State& state, bool withBot) {
             ++restarts;
             state.ResumeTiming();
         }
-        const uint64_t before = g_allocations;
-        const uint64_t bytesBefore = g_bytes;
-        t_counting = true;
+        const ry::test::AllocationTally before = ry::test::AllocationCounter::Total();
+        ry::test::AllocationCounter::Start();
         rt.Step(kFrameTime);
-        t_counting = false;
-        const uint64_t made = g_allocations - before;
+        ry::test::AllocationCounter::Stop();
+        const uint64_t made = ry::test::AllocationCounter::Total().count - before.count;
         allocations += made;
-        bytes += g_bytes - bytesBefore;
+        bytes += ry::test::AllocationCounter::Total().bytes - before.bytes;
         worstFrame = std::max(worstFrame, made);
     }
     const auto perFrame = benchmark::Counter::kAvgIterations;

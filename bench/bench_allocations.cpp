@@ -1,0 +1,93 @@
+// Heap allocations of steady play: 20,000 frames of the bot fighting through the Sandbox and the
+// test level in turn, each scene reloaded for every visit (tests/support/SteadyPlay.h).
+//
+// The warm-up is the first visit of each scene (its first load and the first use of every pool);
+// after it every frame is counted, including the first frames of each reloaded scene. The reloads
+// themselves happen between frames and are not counted; nor is a frame in which the game loaded a
+// scene of its own accord (a won level fading to the menu), which is reported as load_frames.
+//
+// Counters: allocs_per_frame and bytes_per_frame over the counted frames; max_allocs_in_a_frame;
+// visits (scene reloads after the warm-up). Steady play allocates nothing: the first two read 0.
+//
+// RYVANE_ALLOC_TRACE=N prints the stacks of the first N counted allocations to stderr (build with
+// symbols, e.g. Debug with -O1 -g, to read them).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "game/Game.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/SteadyPlay.h"
+
+namespace {
+
+constexpr int kCountedFrames = 20000;
+
+long g_traceLeft = 0;
+
+void TraceAllocation(std::size_t size) {
+    if (g_traceLeft <= 0)
+        return;
+    --g_traceLeft;
+    std::fprintf(stderr, "---- allocation of %zu bytes\n", size);
+    ry::test::AllocationCounter::PrintStack();
+}
+
+void SetUpProcess() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    ry::Log::SetConsole(false);
+    ry::RegisterEngineComponents();
+    game::Game::Register();
+    if (const char* trace = std::getenv("RYVANE_ALLOC_TRACE")) {
+        g_traceLeft = std::atol(trace);
+        ry::test::AllocationCounter::SetObserver(&TraceAllocation);
+    }
+}
+
+void BM_SteadyPlayAllocations(benchmark::State& state) {
+    SetUpProcess();
+    ry::test::SteadyPlayOptions options;
+    options.scenes = {"Sandbox", "TestLevel"};
+    ry::test::SteadyPlay play(options);
+    std::string error;
+    if (!play.WarmUp(error)) {
+        state.SkipWithError(("cannot warm up: " + error).c_str());
+        return;
+    }
+    uint64_t allocations = 0;
+    uint64_t bytes = 0;
+    uint64_t worst = 0;
+    int loadFrames = 0;
+    for (auto _ : state) {
+        const ry::test::SteadyPlayFrame f = play.Frame();
+        if (f.sceneLoaded) {
+            ++loadFrames;
+            continue;
+        }
+        allocations += f.made.count;
+        bytes += f.made.bytes;
+        worst = std::max(worst, f.made.count);
+    }
+    if (!play.Error().empty())
+        state.SkipWithError(("cannot reload: " + play.Error()).c_str());
+    const double counted = std::max(1.0, static_cast<double>(state.iterations() - loadFrames));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / counted;
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / counted;
+    state.counters["allocs"] = static_cast<double>(allocations);
+    state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
+    state.counters["load_frames"] = loadFrames;
+    state.counters["visits"] = play.Visits();
+}
+
+}  // namespace
+
+BENCHMARK(BM_SteadyPlayAllocations)->Unit(benchmark::kMicrosecond)->Iterations(kCountedFrames);
+BENCHMARK_MAIN();
