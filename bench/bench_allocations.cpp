@@ -29,12 +29,14 @@ namespace {
 constexpr int kCountedFrames = 20000;
 
 long g_traceLeft = 0;
+const ry::test::SteadyPlay* g_play = nullptr;
 
 void TraceAllocation(std::size_t size) {
     if (g_traceLeft <= 0)
         return;
     --g_traceLeft;
-    std::fprintf(stderr, "---- allocation of %zu bytes\n", size);
+    const int frame = g_play ? g_play->FrameInVisit() : -1;
+    std::fprintf(stderr, "---- allocation of %zu bytes in frame %d of the visit\n", size, frame);
     ry::test::AllocationCounter::PrintStack();
 }
 
@@ -57,6 +59,7 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
     ry::test::SteadyPlayOptions options;
     options.scenes = {"Sandbox", "TestLevel"};
     ry::test::SteadyPlay play(options);
+    g_play = &play;
     std::string error;
     if (!play.WarmUp(error)) {
         state.SkipWithError(("cannot warm up: " + error).c_str());
@@ -66,16 +69,20 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
     uint64_t bytes = 0;
     uint64_t worst = 0;
     int loadFrames = 0;
+    uint64_t firstFrames = 0;
     for (auto _ : state) {
         const ry::test::SteadyPlayFrame f = play.Frame();
         if (f.sceneLoaded) {
             ++loadFrames;
             continue;
         }
+        if (f.frameInVisit == 0)
+            firstFrames += f.made.count;
         allocations += f.made.count;
         bytes += f.made.bytes;
         worst = std::max(worst, f.made.count);
     }
+    g_play = nullptr;
     if (!play.Error().empty())
         state.SkipWithError(("cannot reload: " + play.Error()).c_str());
     const double counted = std::max(1.0, static_cast<double>(state.iterations() - loadFrames));
@@ -84,6 +91,7 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocations);
     state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
     state.counters["load_frames"] = loadFrames;
+    state.counters["allocs_in_first_frames"] = static_cast<double>(firstFrames);
     state.counters["visits"] = play.Visits();
 }
 

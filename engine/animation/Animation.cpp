@@ -24,7 +24,8 @@ constexpr float kWeightEpsilon = 1e-4f;
 constexpr long kMaxEventPasses = 16;
 // Queued copies made when the player wakes: a clip restarted with CrossFadeQueued plays one copy
 // while the one before fades out, so two cover a fight's repeated strikes without making any then.
-constexpr size_t kPresetCopies = 2;
+constexpr size_t kPresetCopies = 4;
+constexpr size_t kCopyNameRoom = 48;
 
 }  // namespace
 
@@ -145,6 +146,7 @@ void Animation::PresetCopies() {
     m_freeCopies.reserve(kPresetCopies);
     for (size_t i = 0; i < kPresetCopies; ++i) {
         m_copyStore.push_back(std::make_unique<AnimationState>());
+        m_copyStore.back()->m_name.reserve(kCopyNameRoom);  // a copy takes any clip's name without allocating
         m_freeCopies.push_back(m_copyStore.back().get());
     }
 }
@@ -158,6 +160,7 @@ AnimationState* Animation::AcquireCopy(AnimationState& original) {
         m_copyStore.push_back(std::make_unique<AnimationState>());
         c = m_copyStore.back().get();
         c->m_cursors.reserve(m_cursorCount);
+        c->m_name.reserve(kCopyNameRoom);
         // Room for every copy in both lists now, so recycling them later never grows a list.
         m_copies.reserve(m_copyStore.size());
         m_freeCopies.reserve(m_copyStore.size());

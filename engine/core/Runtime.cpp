@@ -16,6 +16,11 @@ Runtime::Runtime(RuntimeConfig config) : m_config(config) {
     g_current = this;
     m_activeScene = std::make_unique<Scene>("Untitled", -1);
     m_persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    // Room for a fight's delayed calls and destructions at once, so queueing them allocates nothing.
+    m_invokes.reserve(64);
+    m_delayedDestroys.reserve(64);
+    m_destroyQueue.reserve(64);
+    m_componentDestroyQueue.reserve(16);
 }
 
 Runtime::~Runtime() {
@@ -156,7 +161,9 @@ void Runtime::DontDestroyOnLoad(GameObject* object) {
 void Runtime::CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     // Depth first, parents before children, children in order (the order of the old recursive
     // walk), with a list instead of recursion, so no depth of tree can overflow the stack.
-    std::vector<Transform*> walk;
+    // No hook runs inside the walk, so one list serves every call.
+    std::vector<Transform*>& walk = m_treeWalk;
+    walk.clear();
     walk.push_back(&root.GetTransform());
     while (!walk.empty()) {
         Transform* t = walk.back();
@@ -446,7 +453,11 @@ void Runtime::DestroyComponentNow(Component& c) {
 }
 
 void Runtime::DestroyNow(GameObject& root) {
-    std::vector<GameObject*> tree;
+    std::vector<GameObject*> own;
+    const bool nested = m_destroyTreeBusy;
+    std::vector<GameObject*>& tree = nested ? own : m_destroyTree;
+    m_destroyTreeBusy = true;
+    tree.clear();
     CollectTree(root, tree);
     for (GameObject* o : tree)
         o->m_destroyQueued = true;
@@ -499,6 +510,8 @@ void Runtime::DestroyNow(GameObject& root) {
         m_owned.pop_back();  // deletes the object
         m_objectList.pop_back();
     }
+    tree.clear();
+    m_destroyTreeBusy = nested;
 }
 
 // ---- routines -------------------------------------------------------------------------------

@@ -272,6 +272,11 @@ private:
     bool m_paused = false;
     bool m_inFrame = false;
     std::vector<GameObject*> m_scratchObjects;
+    // Scratch lists of tree walks and destruction, kept between frames so that destroying objects
+    // in steady play allocates nothing; a destruction started from a destroy hook takes its own.
+    std::vector<Transform*> m_treeWalk;
+    std::vector<GameObject*> m_destroyTree;
+    bool m_destroyTreeBusy = false;
 };
 
 // Free functions of the current runtime, as the game writes them.

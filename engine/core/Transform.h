@@ -59,6 +59,7 @@ public:
     const std::vector<Transform*>& Children() const { return m_children; }
     // Room for `count` children, so adopting that many later does not grow the list.
     void ReserveChildren(int count) { m_children.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
+    int ChildCapacity() const { return static_cast<int>(m_children.capacity()); }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

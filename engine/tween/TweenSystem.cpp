@@ -27,6 +27,17 @@ TweenSystem* TweenSystem::Find() {
 
 // ---- pool -----------------------------------------------------------------------------------
 
+TweenSystem::TweenSystem() {
+    m_free.reserve(kRecordsAhead);
+    m_active.reserve(kRecordsAhead);
+    for (int i = 0; i < kRecordsAhead; ++i) {
+        m_records.emplace_back();
+        m_records.back().items.reserve(kItemsAhead);
+    }
+    for (int i = kRecordsAhead; i-- > 0;)  // the first record is taken first
+        m_free.push_back(i);
+}
+
 int32_t TweenSystem::CreateRecord(TweenProperty property) {
     int32_t index;
     if (!m_free.empty()) {
@@ -35,6 +46,8 @@ int32_t TweenSystem::CreateRecord(TweenProperty property) {
     } else {
         index = static_cast<int32_t>(m_records.size());
         m_records.emplace_back();
+        m_free.reserve(m_records.size());  // room for every record to come back
+        m_active.reserve(m_records.size());
     }
     TweenRecord& r = Record(index);
     const uint32_t generation = r.generation;

@@ -24,6 +24,13 @@ namespace ry {
 
 class TweenSystem : public Subsystem {
 public:
+    // The pool starts with room for this many tweens and sequences at once (and this many steps
+    // per sequence), so that a session's panels, counters and pop-ups reuse records without
+    // allocating; beyond it the pool grows, and stays grown.
+    static constexpr int kRecordsAhead = 64;
+    static constexpr int kItemsAhead = 8;
+
+    TweenSystem();
     void OnUpdateEnd() override;
 
     // The current runtime's tween system (created on first use).

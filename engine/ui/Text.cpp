@@ -83,10 +83,29 @@ Vector2 Text::PreferredSize() const {
 
 void Text::Rebuild(const UiGeometry& g, int pixelSize) {
     Font& font = Font::Default();
+    // Room for a text twice as long (at least 32 characters): counters and timers grow a digit at
+    // a time, and changing them then lays out again without allocating.
+    if (m_codepoints.capacity() < m_text.size()) {
+        const size_t room = std::max<size_t>(32, 2 * m_text.size());
+        m_codepoints.reserve(room);
+        m_glyphs.reserve(room);
+        m_lines.reserve(8);
+    }
     if (!m_decoded) {
         Utf8::Decode(m_text, m_codepoints);
         m_decoded = true;
     }
+    // A text with a digit in it is most likely a counter: every digit at this size goes into the
+    // glyph cache now, so the count changing later rasterises (and allocates) nothing.
+    if (pixelSize != m_digitsCachedAt)
+        for (uint32_t cp : m_codepoints)
+            if (cp >= '0' && cp <= '9') {
+                Font::GlyphImage ignored;
+                for (uint32_t d = '0'; d <= '9'; ++d)
+                    font.Glyph(d, pixelSize, ignored);
+                m_digitsCachedAt = pixelSize;
+                break;
+            }
     const float width = g.Width();
     m_laidOutWidth = width;
     TextLayout::BreakLines(font, m_codepoints, m_fontSize, m_wrap ? std::max(width, 1e-3f) : 0.0f, m_lines);

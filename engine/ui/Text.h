@@ -74,6 +74,7 @@ private:
     bool m_dirty = true;
     bool m_decoded = false;
     int m_cachedPixelSize = 0;
+    int m_digitsCachedAt = 0;  // pixel size the digits were put into the glyph cache at
     uint32_t m_cachedEpoch = 0;
     float m_cachedRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     float m_laidOutWidth = 0.0f;  // wrap width of the last layout (0 before any)

@@ -39,15 +39,55 @@ struct ActionPool {
     std::vector<std::unique_ptr<ActionBase>> storage;              // every action ever constructed
 };
 
-// Created on first use and never destroyed, so a handle let go during shutdown stays valid.
-ActionPool& Pool() {
-    static ActionPool* pool = new ActionPool();
-    return *pool;
-}
-
 bool IsValidType(ActionFactory::E_Type type) {
     const int t = static_cast<int>(type);
     return t >= 0 && t < kTypeCount;
+}
+
+std::unique_ptr<ActionBase> Construct(ActionFactory::E_Type type);
+
+// Actions of every type made when the pool is, so that a fight whose figures all strike, whirl or
+// fall at once does not construct them mid-frame: six of each kind the figures issue all fight
+// long (the fallen hold their death for seconds), three of the rest. Beyond these the pool grows, and stays grown.
+int ActionsAhead(ActionFactory::E_Type type) {
+    using T = ActionFactory::E_Type;
+    switch (type) {
+        case T::E_IDLE:
+        case T::E_MOVE:
+        case T::E_GOTO:
+        case T::E_COMBAT_MOVE:
+        case T::E_ATTACK:
+        case T::E_INJURY:
+        case T::E_DAMAGE_BLOCKED:
+        case T::E_BLOCK:
+        case T::E_Rotate:
+        case T::E_ROLL:
+        case T::E_DEATH:
+        case T::E_KNOCKDOWN:
+            return 6;
+        default:
+            return 3;
+    }
+}
+
+ActionPool* MakePool() {
+    auto* pool = new ActionPool();
+    pool->storage.reserve(static_cast<size_t>(kTypeCount * 12));
+    for (int t = 0; t < kTypeCount; ++t)
+        for (int i = 0; i < ActionsAhead(static_cast<ActionFactory::E_Type>(t)); ++i) {
+            std::unique_ptr<ActionBase> action = Construct(static_cast<ActionFactory::E_Type>(t));
+            if (!action)
+                break;
+            pool->m_UnusedActions[static_cast<size_t>(t)].PushBack(action.get());
+            pool->storage.push_back(std::move(action));
+        }
+    return pool;
+}
+
+// Created on first use and never destroyed, so a handle let go during shutdown stays valid.
+ActionPool& Pool() {
+    static ActionPool* pool = MakePool();
+    return *pool;
 }
 
 std::unique_ptr<ActionBase> Construct(ActionFactory::E_Type type) {

@@ -31,6 +31,9 @@ Agent::~Agent() = default;
 
 void Agent::OnCreate() {
     Placement = &GetTransform();
+    // Room among the figure's children for the effects it carries (whirl blades, the roll's dust),
+    // so carrying them mid-fight does not grow the list.
+    GetTransform().ReserveChildren(GetTransform().ChildCount() + 2);
     SceneObject = &GetGameObject();
     Audio = ry::Ref<ry::AudioSource>(GetComponent<ry::AudioSource>());
     Controller = ry::Ref<ry::CharacterController>(GetComponent<ry::CharacterController>());

@@ -41,7 +41,9 @@ class UsableObject;
 
 class BlackBoard {
 public:
-    BlackBoard() = default;
+    // Room for the handlers a figure registers (its animation component and brain) from the start,
+    // so a figure switched on mid-fight registers them without allocating.
+    BlackBoard() { m_ActionHandlers.reserve(4); }
     BlackBoard(const BlackBoard&) = delete;
     BlackBoard& operator=(const BlackBoard&) = delete;
 

@@ -82,7 +82,14 @@ private:
     void HitHero(Agent& hero);
     void HitBreakables();
 
-    std::vector<StrikeableProp*> m_Breakables;  // scratch list of a game zone's props, reused
+    // Scratch list of a game zone's props, reused; room for a zone's worth from the start.
+    static constexpr size_t kBreakablesAhead = 16;
+    static std::vector<StrikeableProp*> WithRoom(size_t n) {
+        std::vector<StrikeableProp*> v;
+        v.reserve(n);
+        return v;
+    }
+    std::vector<StrikeableProp*> m_Breakables = WithRoom(kBreakablesAhead);
 };
 
 }  // namespace game

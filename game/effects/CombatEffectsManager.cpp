@@ -1,6 +1,10 @@
 #include "game/effects/CombatEffectsManager.h"
 
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/agent/Agent.h"
@@ -68,6 +72,16 @@ void CombatEffectsManager::OnCreate() {
     Roll.Init(kRollCount);
     Spawn.Init(kSpawnCount);
     Disappear.Init(kDisappearCount);
+}
+
+void CombatEffectsManager::OnStart() {
+    int enemies = 0;
+    for (const ry::GameObject* o : ry::Runtime::Current().Objects())
+        if (!o->IsDestroyed() && o->Tag() != kHeroTag && o->GetComponent<Agent>())
+            ++enemies;
+    const int wanted = std::min(enemies, kDisappearAhead);
+    if (wanted > Disappear.MadeCount())
+        Disappear.Init(wanted - Disappear.MadeCount());
 }
 
 void CombatEffectsManager::OnUpdate() {

@@ -36,6 +36,11 @@ public:
     static constexpr int kKnockdownCount = 5;
     static constexpr int kSpawnCount = 5;
     static constexpr int kDisappearCount = 1;
+    // Every fallen enemy vanishes with the disappear effect, and enemies fall together: when the
+    // scene starts the pool is grown to one copy per enemy of the scene (placed, or waiting in a
+    // spawn zone), up to this many, so that deaths do not build copies mid-fight.
+    static constexpr int kDisappearAhead = 6;
+    static constexpr const char* kHeroTag = "Player";  // the hero is no enemy
     static constexpr int kWhirlCount = 3;
     static constexpr int kRollCount = 3;
 
@@ -88,6 +93,7 @@ public:
     static constexpr float kWhirlHeight = 1.6f;
 
     void OnCreate() override;
+    void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
     const char* TypeName() const override { return "CombatEffectsManager"; }

@@ -1,5 +1,7 @@
 #include "game/enemies/Arrow.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -19,7 +21,18 @@ void Arrow::Init(Agent& owner, const ry::Vector3& pos, const ry::Vector3& dir, f
     Speed = speed;
     Hit = false;
     Timer = 0.0f;
-    ry::Destroy(&GetGameObject(), kLifetime);
+    m_GoesAt = ry::Time::TimeSinceLevelLoad() + kLifetime;
+}
+
+void Arrow::GoIn(float delay) {
+    m_GoesAt = std::min(m_GoesAt, ry::Time::TimeSinceLevelLoad() + delay);
+}
+
+void Arrow::Go() {
+    if (ArrowManager* quiver = Quiver.Get())
+        quiver->TakeBack(*this);
+    else
+        ry::Destroy(&GetGameObject());
 }
 
 void Arrow::OnEnable() {
@@ -31,6 +44,10 @@ void Arrow::OnDisable() {
 }
 
 void Arrow::OnUpdate() {
+    if (ry::Time::TimeSinceLevelLoad() >= m_GoesAt) {
+        Go();
+        return;
+    }
     ry::Transform& t = GetTransform();
     t.SetPosition(t.Position() + Direction * Speed * ry::Time::DeltaTime());
 }
@@ -40,10 +57,10 @@ void Arrow::OnTriggerEnter(ry::Collider& other) {
         if (HeroDamage::Hurt(ry::Math::Normalized(Direction), Damage))
             if (ArrowManager* arrows = ArrowManager::Instance())
                 arrows->CountHit();
-        ry::Destroy(&GetGameObject(), kHeroHitDelay);
+        GoIn(kHeroHitDelay);
         return;
     }
-    ry::Destroy(&GetGameObject(), kOtherHitDelay);
+    GoIn(kOtherHitDelay);
 }
 
 }  // namespace game

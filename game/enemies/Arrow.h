@@ -3,10 +3,14 @@
 // after hitting the hero, 2 s after touching anything else, and at the latest kLifetime seconds
 // after its launch (an arrow that touches nothing must not fly for ever); each contact schedules
 // its own removal and the earliest one wins, so an arrow that grazes a wall can still hit the hero
-// on its way.
+// on its way. An arrow of the manager's quiver goes back to it (switched off) when it goes; one
+// without a quiver is destroyed.
 #pragma once
 
+#include <limits>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace ry {
@@ -16,6 +20,7 @@ class Collider;
 namespace game {
 
 class Agent;
+class ArrowManager;
 
 class Arrow : public ry::Component {
 public:
@@ -29,6 +34,7 @@ public:
     float Timer = 0.0f;                       // 0 at launch; nothing reads it
     ry::Vector3 Direction{0.0f, 0.0f, 0.0f};  // flight direction, as launched (not normalised)
     float Speed = 0.0f;                       // units per second
+    ry::Ref<ArrowManager> Quiver;             // where the arrow goes back to; empty: destroyed when it goes
 
     template <class F>
     void Fields(F& f) {
@@ -44,6 +50,13 @@ public:
     void OnUpdate() override;
     void OnTriggerEnter(ry::Collider& other) override;
     const char* TypeName() const override { return "Arrow"; }
+
+private:
+    // The arrow goes `delay` seconds from now unless an earlier removal is already due.
+    void GoIn(float delay);
+    void Go();
+
+    float m_GoesAt = std::numeric_limits<float>::infinity();  // level time the arrow goes at
 };
 
 }  // namespace game

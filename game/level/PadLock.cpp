@@ -22,6 +22,13 @@ void PadLock::OnCreate() {
     m_SceneObject = &GetGameObject();
     m_Animation = ry::Ref<ry::Animation>(GetComponent<ry::Animation>());
     m_Audio = ry::Ref<ry::AudioSource>(GetComponent<ry::AudioSource>());
+    // The barrier hides until a fight closes it: its clips are bound now, not at its first showing.
+    if (ry::Animation* player = m_Animation.Get()) {
+        for (const ry::AnimationClip* clip : {AnimON, AnimLoop, AnimOFF})
+            if (clip && !player->HasClip(clip->Name()))
+                player->AddClip(clip);
+        player->Prepare();
+    }
     Reset();
 }
 

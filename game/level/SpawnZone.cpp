@@ -76,6 +76,80 @@ void SpawnZone::OnDisable() {
 void SpawnZone::OnCreate() {
     m_SceneObject = &GetGameObject();
     RootEnemy = ry::Ref<ry::GameObject>(ry::Runtime::Current().FindObject("Enemy"));
+    ReserveEnemies();
+}
+
+void SpawnZone::OnDestroy() {
+    for (const ReservedEnemy& r : m_Reserve)
+        if (ry::GameObject* o = r.object.Get())
+            ry::Destroy(o);
+    m_Reserve.clear();
+}
+
+// ---- enemies built ahead ----
+
+void SpawnZone::ReserveEnemies() {
+    if (!SpawnRounds.empty()) {
+        for (const RoundInfo& round : SpawnRounds)
+            for (const RoundInfo::SpawnInfo& spawn : round.Spawns)
+                ReserveEnemy(spawn.EnemyType, nullptr);
+    } else {
+        for (const ry::Ref<SpawnPointEnemy>& point : SpawnPoints)
+            if (const SpawnPointEnemy* p = point.Get())
+                ReserveEnemy(p->EnemyType, p->SpawnAnimation);
+    }
+    EnemiesAlive.reserve(m_Reserve.size());
+    // The released enemies join the "Enemy" object (every zone's): room for them among its children now.
+    if (ry::GameObject* root = RootEnemy.Get()) {
+        ry::Transform& t = root->GetTransform();
+        t.ReserveChildren(std::max(t.ChildCapacity(), t.ChildCount()) + static_cast<int>(m_Reserve.size()));
+    }
+}
+
+void SpawnZone::ReserveEnemy(E_EnemyType type, const ry::AnimationClip* spawnAnimation) {
+    // A template that cannot be built is said at the release, as without the reserve.
+    if (!ry::Resources::Exists(TemplatePath(type)))
+        return;
+    const ry::Prefab* prefab = ry::Resources::Load(TemplatePath(type));
+    if (!prefab)
+        return;
+    const ry::Transform& t = GetTransform();
+    ry::GameObject* object = ry::Instantiate(prefab, t.Position(), t.Rotation());
+    if (!object)
+        return;
+    if (!object->GetComponent<Agent>()) {
+        ry::Destroy(object);
+        return;
+    }
+    // Clips bound and state copies made now, not at the figure's first step in the fight.
+    if (ry::Animation* player = object->GetComponent<ry::Animation>())
+        if (spawnAnimation && !player->HasClip(spawnAnimation->Name()))
+            player->AddClip(spawnAnimation);
+    m_Prepared.clear();
+    object->GetComponentsInChildren<ry::Animation>(m_Prepared, true);
+    for (ry::Animation* player : m_Prepared)
+        player->Prepare();
+    m_Prepared.clear();
+    object->SetActive(false);
+    m_Reserve.push_back({type, ry::Ref<ry::GameObject>(object)});
+}
+
+Agent* SpawnZone::TakeReserved(E_EnemyType type, const ry::Transform& t) {
+    size_t i = 0;
+    while (i < m_Reserve.size()) {
+        if (m_Reserve[i].type != type) {
+            ++i;
+            continue;
+        }
+        ry::GameObject* object = m_Reserve[i].object.Get();
+        m_Reserve.erase(m_Reserve.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!object || object->IsDestroyed())
+            continue;
+        object->GetTransform().SetPositionAndRotation(t.Position(), t.Rotation());
+        object->SetActive(true);
+        return object->GetComponent<Agent>();
+    }
+    return nullptr;
 }
 
 Agent* SpawnZone::GetEnemy(int index) const {
@@ -242,7 +316,14 @@ const char* SpawnZone::TemplatePath(E_EnemyType type) {
 }
 
 Agent* SpawnZone::GenerateEnemyOnType(E_EnemyType type, const ry::Transform& t) {
+    if (Agent* reserved = TakeReserved(type, t))
+        return reserved;
     const char* path = TemplatePath(type);
+    if (!m_ReportedReserveUsedUp) {
+        m_ReportedReserveUsedUp = true;
+        ry::Log::Info(GetGameObject().Name() + ": SpawnZone releases more enemies than it built ahead; '" + path +
+                      "' is built now");
+    }
     const ry::Prefab* prefab = ry::Resources::Load(path);
     if (!prefab)
         return nullptr;

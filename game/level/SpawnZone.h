@@ -22,6 +22,8 @@
 #include "game/combat/EnemyZone.h"
 
 namespace ry {
+class Animation;
+class AnimationClip;
 class Collider;
 class GameObject;
 class Transform;
@@ -122,6 +124,7 @@ public:
     void OnEnable() override;   // joins Registry<SpawnZone> (the bot looks at the level through it)
     void OnDisable() override;  // leaves it
     void OnCreate() override;
+    void OnDestroy() override;
     void OnUpdate() override;
     // Drops the enemies that are no longer alive (or were destroyed), last to first, and finishes
     // the zone once the release is over and nobody is left.
@@ -140,8 +143,23 @@ private:
     void Finish();
     void DestroyEnemies();
 
+    // The enemies the release names are built while the level loads (one per spawn of the rounds,
+    // or one per spawn point) and wait switched off; a release takes one of its type, places it
+    // and switches it on, so building a figure never falls into the fight. A release beyond the
+    // reserve (the zone restarted) builds its enemy then, as the reserve was sized for one run.
+    struct ReservedEnemy {
+        E_EnemyType type = E_EnemyType::None;
+        ry::Ref<ry::GameObject> object;
+    };
+    void ReserveEnemies();
+    void ReserveEnemy(E_EnemyType type, const ry::AnimationClip* spawnAnimation);
+    Agent* TakeReserved(E_EnemyType type, const ry::Transform& t);
+
     ry::GameObject* m_SceneObject = nullptr;
     bool m_ReportedNoPoints = false;
+    std::vector<ReservedEnemy> m_Reserve;
+    std::vector<ry::Animation*> m_Prepared;  // scratch of ReserveEnemy
+    bool m_ReportedReserveUsedUp = false;
 };
 
 }  // namespace game

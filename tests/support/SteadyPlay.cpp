@@ -69,13 +69,14 @@ SteadyPlayFrame SteadyPlay::Frame() {
     }
     frame.visit = m_Visits - 1;
     frame.scene = &m_Options.scenes[m_Current];
+    frame.frameInVisit = m_VisitFrames;
     const Scene* before = &m_Runtime.ActiveScene();
     const AllocationTally start = AllocationCounter::Total();
     AllocationCounter::Start();
     m_Runtime.Step(m_Options.frameTime);
     AllocationCounter::Stop();
-    const AllocationTally end = AllocationCounter::Total();
     ++m_VisitFrames;
+    const AllocationTally end = AllocationCounter::Total();
     frame.made = {end.count - start.count, end.bytes - start.bytes};
     frame.sceneLoaded = &m_Runtime.ActiveScene() != before;
     return frame;

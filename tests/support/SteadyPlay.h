@@ -35,6 +35,7 @@ struct SteadyPlayFrame {
     AllocationTally made;                // allocations of this frame
     bool sceneLoaded = false;            // the game loaded a scene during the frame
     int visit = 0;                       // which visit the frame belongs to (0 = the first after warm-up)
+    int frameInVisit = 0;                // 0 for the first frame of the reloaded scene
     const std::string* scene = nullptr;  // the scene the frame began in
 };
 
@@ -52,6 +53,7 @@ public:
     SteadyPlayFrame Frame();
 
     Runtime& GetRuntime() { return m_Runtime; }
+    int FrameInVisit() const { return m_VisitFrames; }    // during Frame(): the frame being played
     int Visits() const { return m_Visits; }               // visits begun after the warm-up
     const std::string& Error() const { return m_Error; }  // why a load failed, empty if none did
 

@@ -1,14 +1,17 @@
 // Arrows and hazards: an arrow's flight (0.25 units in 1/60 s at speed 15), its hit on the hero
 // (health, hit counter, an injury, gone 0.2 s later), an arrow that grazes a wall and still hits
-// the hero within 2 s, an arrow that touches nothing going at the end of its lifetime, and the
-// hazards hurting on every entry (25 and 10) but not while the hero stands inside.
+// the hero within 2 s, an arrow that touches nothing going at the end of its lifetime, arrows that
+// have gone flying again from the manager's quiver, and the hazards hurting on every entry (25 and
+// 10) but not while the hero stands inside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -26,6 +29,12 @@ using game::Agent;
 namespace {
 
 constexpr int kHeroInjury = static_cast<int>(game::AnimFSMPlayer::E_MyAnimState::E_INJURY);
+
+// An arrow is in play while its object is there and switched on; one that has gone is back in
+// the manager's quiver, switched off.
+bool Flying(const ry::Ref<ry::GameObject>& arrow) {
+    return arrow && arrow->ActiveInHierarchy();
+}
 
 class ArrowTest : public testing::Test {
 protected:
@@ -83,9 +92,9 @@ TEST_F(ArrowTest, AHitOnTheHeroTakesItsDamageResetsTheCounterAndTheArrowGoesAFif
     EXPECT_EQ(StateScene::Current(*hero), kHeroInjury);
     EXPECT_EQ(arrows->ArrowHits(), 1);
     s.RunUntil(hitAt + 0.2f - 2.0f * kFrame);
-    EXPECT_TRUE(arrow);
+    EXPECT_TRUE(Flying(arrow));
     s.RunUntil(hitAt + 0.2f + 2.0f * kFrame);
-    EXPECT_FALSE(arrow);
+    EXPECT_FALSE(Flying(arrow));
     EXPECT_FLOAT_EQ(hero->BlackBoard.Health, 90.0f);  // one hit only
 }
 
@@ -96,7 +105,7 @@ TEST_F(ArrowTest, AnArrowThatGrazesAWallStillHitsTheHeroWithinTwoSeconds) {
     post->AddComponent<ry::BoxCollider>()->SetSize(ry::Vector3(0.1f, 2.0f, 0.2f));
     ry::Ref<ry::GameObject> arrow(Shoot(ry::Vector3(0.0f, 1.5f, 0.0f)));
     float hitAt = -1.0f;
-    for (int i = 0; i < 120 && hitAt < 0.0f && arrow; ++i) {
+    for (int i = 0; i < 120 && hitAt < 0.0f && Flying(arrow); ++i) {
         s.Frames(1);
         if (hero->BlackBoard.Health < 100.0f)
             hitAt = StateScene::Now();
@@ -104,17 +113,55 @@ TEST_F(ArrowTest, AnArrowThatGrazesAWallStillHitsTheHeroWithinTwoSeconds) {
     ASSERT_GT(hitAt, 0.0f) << "the arrow went before it reached the hero";
     EXPECT_FLOAT_EQ(hero->BlackBoard.Health, 90.0f);
     s.RunUntil(hitAt + 0.2f + 2.0f * kFrame);
-    EXPECT_FALSE(arrow);
+    EXPECT_FALSE(Flying(arrow));
 }
 
 TEST_F(ArrowTest, AnArrowThatTouchesNothingGoesAtTheEndOfItsLifetime) {
     ry::Ref<ry::GameObject> arrow(Shoot(ry::Vector3(40.0f, 1.5f, 0.0f)));
     const float launched = StateScene::Now();
     s.RunUntil(launched + game::Arrow::kLifetime - 2.0f * kFrame);
-    EXPECT_TRUE(arrow);
+    EXPECT_TRUE(Flying(arrow));
     s.RunUntil(launched + game::Arrow::kLifetime + 2.0f * kFrame);
-    EXPECT_FALSE(arrow);
+    EXPECT_FALSE(Flying(arrow));
     EXPECT_FLOAT_EQ(hero->BlackBoard.Health, 100.0f);
+}
+
+TEST_F(ArrowTest, ArrowsThatHaveGoneFlyAgainAndABurstBeyondTheQuiverIsBuiltAndSaidOnce) {
+    const int quiver = game::ArrowManager::kQuiverSize;
+    EXPECT_EQ(arrows->QuiverCount(), quiver) << "the quiver is built with the manager";
+    EXPECT_EQ(arrows->ArrowsMade(), quiver);
+
+    // One arrow into the distance: once it has gone it waits in the quiver and is the next one loosed.
+    ry::Ref<ry::GameObject> first(Shoot(ry::Vector3(40.0f, 1.5f, 0.0f)));
+    ASSERT_TRUE(Flying(first));
+    EXPECT_EQ(arrows->QuiverCount(), quiver - 1);
+    s.RunUntil(StateScene::Now() + game::Arrow::kLifetime + 2.0f * kFrame);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(Flying(first));
+    EXPECT_EQ(arrows->QuiverCount(), quiver);
+    ry::GameObject* again = Shoot(ry::Vector3(40.0f, 1.5f, 0.0f), 5.0f, 3.0f);
+    EXPECT_EQ(again, first.Get());
+    ASSERT_TRUE(Flying(first));
+    const game::Arrow* arrow = again->GetComponent<game::Arrow>();
+    EXPECT_FLOAT_EQ(arrow->Speed, 5.0f);
+    EXPECT_FLOAT_EQ(arrow->Damage, 3.0f);
+    EXPECT_NEAR(again->GetTransform().Position().x, 40.0f, 1e-4f);
+    EXPECT_NEAR(again->GetTransform().Position().z, 0.0f, 1e-4f);
+    // It flies its whole lifetime again, from the new launch.
+    s.RunUntil(StateScene::Now() + game::Arrow::kLifetime - 2.0f * kFrame);
+    EXPECT_TRUE(Flying(first));
+
+    // More arrows in the air than the quiver holds: the rest are built then, and the log says so once.
+    ry::LogCapture log;
+    ASSERT_EQ(arrows->QuiverCount(), quiver - 1) << "the first arrow is still in the air";
+    std::vector<ry::Ref<ry::GameObject>> burst;
+    for (int i = 0; i < quiver + 3; ++i)
+        burst.emplace_back(Shoot(ry::Vector3(40.0f + 2.0f * static_cast<float>(i), 1.5f, 0.0f)));
+    for (const ry::Ref<ry::GameObject>& a : burst)
+        EXPECT_TRUE(Flying(a));
+    EXPECT_EQ(arrows->ArrowsMade(), quiver + 4);
+    EXPECT_EQ(log.Count("arrows in the air at once"), 1);
+    EXPECT_EQ(arrows->ArrowsLaunched(), 2 + quiver + 3);
 }
 
 TEST_F(ArrowTest, TheBowStateLoosesAnArrowThatFliesToTheHero) {
