@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
@@ -36,6 +38,16 @@ constexpr int kWarmUpFrames = 600;        // ten seconds of play before the firs
 constexpr int kRestartWarmUpFrames = 60;  // a reloaded scene settles for a second before measuring
 constexpr const char* kScene = "Sandbox";
 
+long g_traceLeft = 0;
+
+void TraceAllocation(std::size_t size) {
+    if (g_traceLeft <= 0)
+        return;
+    --g_traceLeft;
+    std::fprintf(stderr, "---- allocation of %zu bytes\n", size);
+    ry::test::AllocationCounter::PrintStack();
+}
+
 void SetUpProcess() {
     static bool done = false;
     if (done)
@@ -44,6 +56,11 @@ void SetUpProcess() {
     ry::Log::SetConsole(false);
     ry::RegisterEngineComponents();
     game::Game::Register();
+    // RYVANE_ALLOC_TRACE=N prints the stacks of the first N counted allocations to stderr.
+    if (const char* trace = std::getenv("RYVANE_ALLOC_TRACE")) {
+        g_traceLeft = std::atol(trace);
+        ry::test::AllocationCounter::SetObserver(&TraceAllocation);
+    }
 }
 
 bool LoadSandbox(ry::Runtime& rt, benchmark::State& state) {
