@@ -33,6 +33,7 @@
 
 #include "engine/audio/AudioBus.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SubsystemOrder.h"
 
 namespace ry {
 
@@ -67,7 +68,7 @@ public:
     void OnPollInput() override;   // the audio clock advances
     void OnEndOfFrame() override;  // delayed sounds start, finished ones end, volumes reach the mixer
     void OnPause(bool paused) override;
-    int Order() const override { return -90; }
+    int Order() const override { return SubsystemOrder::Audio; }
 
     // Seconds of audio time: the sum of unscaled frame times, paused time left out.
     double Clock() const { return m_clock; }

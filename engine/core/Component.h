@@ -4,6 +4,8 @@
 // a component that overrides none of them costs nothing per frame. Hooks must be public overrides.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,11 +23,26 @@ class Collider;
 class Routine;
 class Runtime;
 
-enum PhaseBits : uint8_t {
-    kPhaseUpdate = 1,
-    kPhysicsStep = 2,
-    kPhaseAfterUpdate = 4,
+// The per-frame lists a component can join (Runtime.h says when each one runs). A component is in
+// the list of every phase whose hook it overrides (PhaseMaskOf in GameObject.h), so a component
+// without per-frame hooks costs nothing per frame.
+enum class FramePhase : uint8_t {
+    Update = 0,       // OnUpdate
+    PhysicsStep = 1,  // OnPhysicsStep, once per fixed step
+    AfterUpdate = 2,  // OnAfterUpdate
 };
+
+inline constexpr size_t kFramePhaseCount = 3;
+inline constexpr FramePhase kFramePhases[kFramePhaseCount] = {FramePhase::Update, FramePhase::PhysicsStep,
+                                                              FramePhase::AfterUpdate};
+
+// Index of a phase in per-phase arrays, and its bit in a component's phase mask.
+constexpr size_t PhaseSlot(FramePhase phase) {
+    return static_cast<size_t>(phase);
+}
+constexpr uint8_t PhaseBit(FramePhase phase) {
+    return static_cast<uint8_t>(1u << static_cast<unsigned>(phase));
+}
 
 using RoutineId = uint64_t;
 
@@ -111,8 +128,8 @@ private:
     bool m_destroyed = false;          // destruction queued or done
     bool m_destroyHookCalled = false;  // OnDestroy has run (once, however the component went)
     bool m_ticking = false;            // enabled hook on, started, not destroyed: the per-frame phases call it
-    uint8_t m_phases = 0;
-    int32_t m_phaseIndex[3] = {-1, -1, -1};
+    uint8_t m_phases = 0;              // PhaseBit of each phase joined
+    std::array<int32_t, kFramePhaseCount> m_phaseIndex = {-1, -1, -1};  // place in each phase's list
     std::vector<InvocableEntry> m_invocables;
 };
 

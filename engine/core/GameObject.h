@@ -19,11 +19,11 @@ template <class T>
 constexpr uint8_t PhaseMaskOf() {
     uint8_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>)
-        mask |= kPhaseUpdate;
+        mask |= PhaseBit(FramePhase::Update);
     if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
-        mask |= kPhysicsStep;
+        mask |= PhaseBit(FramePhase::PhysicsStep);
     if constexpr (!std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>)
-        mask |= kPhaseAfterUpdate;
+        mask |= PhaseBit(FramePhase::AfterUpdate);
     return mask;
 }
 

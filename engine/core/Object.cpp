@@ -1,6 +1,11 @@
 #include "engine/core/Object.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 
 namespace ry {
 namespace {
@@ -62,6 +67,14 @@ int Object::LiveCount() {
 
 uint64_t Object::DeathCount() {
     return Table().deaths;
+}
+
+void DereferencedEmptyRef() {
+    constexpr const char* kWhat = "CORE: dereference of an empty Ref (its target was destroyed or never set)";
+    Log::Error(kWhat);
+    Log::Flush();
+    std::fprintf(stderr, "%s\n", kWhat);
+    std::abort();
 }
 
 }  // namespace ry

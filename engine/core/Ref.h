@@ -10,6 +10,9 @@
 
 namespace ry {
 
+// Logs "CORE: dereference of an empty Ref" and aborts (see Ref::operator->).
+[[noreturn]] void DereferencedEmptyRef();
+
 template <class T>
 class Ref {
 public:
@@ -35,8 +38,11 @@ public:
     }
 
     T* Get() const { return (m_ptr && Object::IsAlive(m_slot, m_generation)) ? m_ptr : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through an empty handle is a broken invariant, not a null to carry on with: it stops
+    // the program with a message instead of touching whatever memory the target left behind. Test
+    // first (`if (ref)`, or Get()) wherever the target may be gone.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsEmpty() const { return Get() == nullptr; }
 
@@ -59,6 +65,13 @@ public:
     }
 
 private:
+    T* Checked() const {
+        T* p = Get();
+        if (!p)
+            DereferencedEmptyRef();
+        return p;
+    }
+
     T* m_ptr = nullptr;
     uint32_t m_slot = 0;
     uint32_t m_generation = 0;

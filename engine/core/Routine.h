@@ -59,7 +59,7 @@ public:
     bool IsValid() const { return static_cast<bool>(m_handle); }
 
 private:
-    Handle m_handle;
+    Handle m_handle{};
 };
 
 namespace detail {
@@ -67,8 +67,8 @@ void ScheduleWait(Routine::Handle h, WaitKind kind, float seconds);
 }
 
 struct RoutineAwaiter {
-    WaitKind kind;
-    float seconds;
+    WaitKind kind = WaitKind::None;
+    float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const { detail::ScheduleWait(h, kind, seconds); }
     void await_resume() const noexcept {}

@@ -117,7 +117,7 @@ void Runtime::DestroyUnwokenTree(GameObject* root) {
     if (!root)
         return;
     DestroyNow(*root);
-    for (int p = 0; p < 3; ++p)
+    for (FramePhase p : kFramePhases)
         CompactPhase(p);
 }
 
@@ -210,8 +210,9 @@ void Runtime::ActivationChanged(GameObject& object, bool nowActive) {
 }
 
 void Runtime::RegisterComponent(Component& c) {
-    for (int p = 0; p < 3; ++p) {
-        if (c.m_phases & (1u << p)) {
+    for (FramePhase phase : kFramePhases) {
+        if (c.m_phases & PhaseBit(phase)) {
+            const size_t p = PhaseSlot(phase);
             c.m_phaseIndex[p] = static_cast<int32_t>(m_phases[p].items.size());
             m_phases[p].items.push_back(&c);
         }
@@ -278,7 +279,7 @@ void Runtime::Step(float unscaledDeltaTime) {
     while (m_clock.physicsAccumulator + 1e-6f >= fixed && steps < m_config.maxPhysicsStepsPerFrame) {
         m_clock.physicsAccumulator -= fixed;
         m_clock.inPhysicsStep = true;
-        RunPhase(1);
+        RunPhase(FramePhase::PhysicsStep);
         for (size_t i = 0; i < m_subsystems.size(); ++i)
             m_subsystems[i].system->OnPhysicsStepEnd();
         m_clock.inPhysicsStep = false;
@@ -291,7 +292,7 @@ void Runtime::Step(float unscaledDeltaTime) {
 
     // 3. first-frame starts, then updates
     RunStarts();
-    RunPhase(0);
+    RunPhase(FramePhase::Update);
     for (size_t i = 0; i < m_subsystems.size(); ++i)
         m_subsystems[i].system->OnUpdateEnd();
 
@@ -304,7 +305,7 @@ void Runtime::Step(float unscaledDeltaTime) {
         m_subsystems[i].system->OnAnimate();
 
     // 6. after all updates
-    RunPhase(2);
+    RunPhase(FramePhase::AfterUpdate);
 
     // 7. render, then end-of-frame routines
     for (size_t i = 0; i < m_subsystems.size(); ++i)
@@ -365,10 +366,10 @@ void Runtime::RunStarts() {
     m_startQueue.clear();
 }
 
-void Runtime::RunPhase(int phase) {
+void Runtime::RunPhase(FramePhase phase) {
     // One loop per hook, the hook chosen once per pass, and one flag tested per component. The
     // list is read by index: a component added during the pass may move it (it joins the next).
-    PhaseList& list = m_phases[phase];
+    PhaseList& list = m_phases[PhaseSlot(phase)];
     const size_t n = list.items.size();
     const auto run = [&list, n](auto hook) {
         for (size_t i = 0; i < n; ++i) {
@@ -378,20 +379,20 @@ void Runtime::RunPhase(int phase) {
         }
     };
     switch (phase) {
-        case 0:
+        case FramePhase::Update:
             run([](Component& c) { c.OnUpdate(); });
             break;
-        case 1:
+        case FramePhase::PhysicsStep:
             run([](Component& c) { c.OnPhysicsStep(); });
             break;
-        default:
+        case FramePhase::AfterUpdate:
             run([](Component& c) { c.OnAfterUpdate(); });
             break;
     }
 }
 
-void Runtime::CompactPhase(int phase) {
-    PhaseList& list = m_phases[phase];
+void Runtime::CompactPhase(FramePhase phase) {
+    PhaseList& list = m_phases[PhaseSlot(phase)];
     if (!list.hasHoles)
         return;
     size_t w = 0;
@@ -399,7 +400,7 @@ void Runtime::CompactPhase(int phase) {
         Component* c = list.items[r];
         if (!c)
             continue;
-        c->m_phaseIndex[phase] = static_cast<int32_t>(w);
+        c->m_phaseIndex[PhaseSlot(phase)] = static_cast<int32_t>(w);
         list.items[w++] = c;
     }
     list.items.resize(w);
@@ -422,7 +423,7 @@ void Runtime::FlushDestruction() {
                 DestroyNow(*o);
         }
     }
-    for (int p = 0; p < 3; ++p)
+    for (FramePhase p : kFramePhases)
         CompactPhase(p);
 }
 
@@ -439,7 +440,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     }
     StopAllRoutines(c);
     ForgetStart(c);
-    for (int p = 0; p < 3; ++p)
+    for (size_t p = 0; p < kFramePhaseCount; ++p)
         if (c.m_phaseIndex[p] >= 0) {
             m_phases[p].items[static_cast<size_t>(c.m_phaseIndex[p])] = nullptr;
             m_phases[p].hasHoles = true;
@@ -483,7 +484,7 @@ void Runtime::DestroyNow(GameObject& root) {
         for (auto& c : o->m_components) {
             StopAllRoutines(*c);
             ForgetStart(*c);
-            for (int p = 0; p < 3; ++p)
+            for (size_t p = 0; p < kFramePhaseCount; ++p)
                 if (c->m_phaseIndex[p] >= 0) {
                     m_phases[p].items[static_cast<size_t>(c->m_phaseIndex[p])] = nullptr;
                     m_phases[p].hasHoles = true;
@@ -723,7 +724,7 @@ void Runtime::UnloadSceneObjects() {
             roots.push_back(o);
     for (GameObject* r : roots)
         DestroyNow(*r);
-    for (int p = 0; p < 3; ++p)
+    for (FramePhase p : kFramePhases)
         CompactPhase(p);
 }
 

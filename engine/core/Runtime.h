@@ -17,6 +17,7 @@
 // the next one, and destruction is queued to step 8.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -25,6 +26,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SubsystemOrder.h"
 #include "engine/math/Math.h"
 
 namespace ry {
@@ -43,8 +45,8 @@ public:
     virtual void OnEndOfFrame() {}
     virtual void OnSceneUnloaded() {}  // after the old scene's objects are gone
     virtual void OnPause(bool /*paused*/) {}
-    // Order among subsystems for every hook (lower first).
-    virtual int Order() const { return 0; }
+    // Order among subsystems for every hook (lower first): an entry of SubsystemOrder.h.
+    virtual int Order() const { return SubsystemOrder::Default; }
 };
 
 struct RuntimeConfig {
@@ -224,8 +226,8 @@ private:
     void AddSubsystem(std::type_index key, std::unique_ptr<Subsystem> system);
     void SetService(std::type_index key, std::shared_ptr<void> owner, void* service);
     void* FindService(std::type_index key) const;
-    void RunPhase(int phase);
-    void CompactPhase(int phase);
+    void RunPhase(FramePhase phase);
+    void CompactPhase(FramePhase phase);
     void RunStarts();
     void ResumeRoutines(WaitKind pass);
     void FireInvokes();
@@ -245,13 +247,13 @@ private:
     Clock m_clock;
     std::vector<GameObject*> m_objectList;  // every live object (roots and children)
     std::vector<std::unique_ptr<GameObject>> m_owned;
-    PhaseList m_phases[3];
+    std::array<PhaseList, kFramePhaseCount> m_phases{};  // one list per FramePhase
     std::vector<Component*> m_startQueue;
     std::vector<Task> m_tasks;
     std::vector<int32_t> m_freeTasks;
     struct TaskRef {
-        int32_t index;
-        RoutineId id;
+        int32_t index = -1;  // into m_tasks
+        RoutineId id = 0;    // the task's id when it was listed (a reused slot has another)
     };
     std::vector<TaskRef> m_taskOrder;  // live tasks in start order (stale entries skipped)
     uint64_t m_nextRoutineId = 1;

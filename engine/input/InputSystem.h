@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SubsystemOrder.h"
 #include "engine/input/Axis.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
@@ -60,7 +61,7 @@ public:
 
     void OnPollInput() override;
     void OnPause(bool paused) override;
-    int Order() const override { return -100; }  // first: everything else reads this frame's input
+    int Order() const override { return SubsystemOrder::Input; }
 
     // This frame's input.
     bool GetKey(int code) const { return Key::IsValid(code) && m_now.test(static_cast<size_t>(code)); }

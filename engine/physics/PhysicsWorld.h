@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SubsystemOrder.h"
 #include "engine/math/Math.h"
 #include "engine/physics/QueryStats.h"
 #include "engine/physics/RaycastHit.h"
@@ -95,7 +96,7 @@ public:
 
     // Subsystem
     void OnPhysicsStepEnd() override;
-    int Order() const override { return -100; }  // trigger contacts before other services' step work
+    int Order() const override { return SubsystemOrder::Physics; }
 
 private:
     std::unique_ptr<PhysicsWorldImpl> m_impl;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SubsystemOrder.h"
 
 namespace ry {
 
@@ -21,7 +22,7 @@ public:
     void OnEndOfFrame() override;
     void OnPause(bool paused) override;
     // Last: everything else written during the frame's end is in the same commit.
-    int Order() const override { return 1000000; }
+    int Order() const override { return SubsystemOrder::Prefs; }
 
 private:
     uint32_t m_noticeVersion = 0;  // the store's notice last shown

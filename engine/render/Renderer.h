@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SubsystemOrder.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/OverlayBuilder.h"
 #include "engine/render/RenderFrame.h"
@@ -45,7 +46,7 @@ public:
     // drawn and shown.
     void OnRender() override;
     // After the UI and every other service's render-step work.
-    int Order() const override { return 1000; }
+    int Order() const override { return SubsystemOrder::Renderer; }
 
     // Advances every switched-on particle system (OnRender does this; tests may call it).
     void SimulateParticles(float dt);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SubsystemOrder.h"
 
 namespace ry {
 
@@ -18,7 +19,7 @@ public:
     void Run();
     size_t PendingCount() const { return m_queue.size(); }
     void OnPollInput() override { Run(); }
-    int Order() const override { return -1000; }  // before every input source
+    int Order() const override { return SubsystemOrder::ServiceCallbacks; }
 
 private:
     struct Pending {

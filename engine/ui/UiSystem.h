@@ -26,6 +26,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SubsystemOrder.h"
 #include "engine/math/Math.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiGeometry.h"
@@ -39,7 +40,7 @@ class Graphic;
 
 class UiSystem : public Subsystem {
 public:
-    static constexpr int kOrder = -50;
+    static constexpr int kOrder = SubsystemOrder::Ui;
     static constexpr int64_t kMousePointer = -1;
 
     void OnPollInput() override;

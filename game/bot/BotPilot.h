@@ -23,6 +23,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SubsystemOrder.h"
 #include "engine/math/Math.h"
 #include "game/bot/BotFighter.h"
 #include "game/bot/BotMenuPilot.h"
@@ -44,7 +45,7 @@ public:
     static BotSummary Summary(ry::Runtime& rt);
 
     void OnPollInput() override;
-    int Order() const override { return -200; }  // before the input layer polls
+    int Order() const override { return ry::SubsystemOrder::InputDrivers; }
 
     BotSummary Report() const;
 

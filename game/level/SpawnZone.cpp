@@ -182,13 +182,13 @@ void SpawnZone::Restart() {
 void SpawnZone::OnTriggerEnter(ry::Collider& other) {
     if (State != E_State::E_WAITING_FOR_START)
         return;
-    Agent* hero = Hero();
+    Player* player = Player::Instance();
+    Agent* hero = player ? player->Agent() : nullptr;
     if (!hero || hero->Controller.Get() != &other)
         return;
     State = E_State::E_IN_PROGRESS;
     if (ry::AudioSource* music = HeroAudio())
         music->Stop();
-    Player* player = Player::Instance();
     player->currentSpawnZone = ry::Ref<SpawnZone>(this);
     player->comboHitNum = 0;
     if (!SpawnRounds.empty())

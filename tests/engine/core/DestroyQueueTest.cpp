@@ -130,3 +130,19 @@ TEST(DestroyQueue, AComponentSwitchedOnInTheFrameItsObjectIsDestroyedIsNeverStar
 }
 
 }  // namespace
+
+// Reaching through a handle whose target is gone stops the program with a message, instead of
+// using the freed object.
+TEST(RefDeathTest, ReachingThroughAnEmptyHandleStopsWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Runtime rt;
+    GameObject* o = rt.CreateGameObject("Gone");
+    Ref<GameObject> ref(o);
+    rt.Destroy(o);
+    rt.Step(kFrame);
+    ASSERT_FALSE(ref);
+    EXPECT_DEATH(ref->Name(), "dereference of an empty Ref");
+    EXPECT_DEATH((void)(*ref).Name(), "dereference of an empty Ref");
+    Ref<GameObject> never;
+    EXPECT_DEATH(never->Name(), "dereference of an empty Ref");
+}

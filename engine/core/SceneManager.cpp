@@ -1,4 +1,4 @@
-// The build list (content/scenes/index.json) and SceneManager's requests.
+// SceneManager: the build list (content/scenes/index.json) and the requests to load scenes.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 
 namespace ry {
 namespace {
