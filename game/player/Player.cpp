@@ -306,7 +306,7 @@ void Player::ApplyWeaponAwayTimer() {
     comboProgress.clear();
     TellHudComboProgress();
     game::Agent* owner = Owner.Get();
-    if (owner->BlackBoard.WeaponState == E_WeaponState::NotInHands)
+    if (!owner || owner->BlackBoard.WeaponState == E_WeaponState::NotInHands)
         return;
     if (ry::Animation* anim = m_Animation.Get()) {
         anim->CrossFade("hideSword", 0.1f);
@@ -359,6 +359,8 @@ void Player::CreateOrderMove(const ry::Vector3& direction) {
     if (!CouldAddnewOrder())
         return;
     game::Agent* owner = Owner.Get();
+    if (!owner)
+        return;
     // The sum of two unit vectors is their bisector: a held button turns the walk gradually.
     const ry::Vector3 d = ry::Math::Normalized(direction + lastDir);
     lastDir = d;
@@ -375,12 +377,16 @@ void Player::CreateOrderMove(const ry::Vector3& direction) {
 
 void Player::CreateOrderStop() {
     game::Agent* owner = Owner.Get();
+    if (!owner)
+        return;
     owner->BlackBoard.OrderAdd(AgentOrderFactory::Create(OrderType::E_STOPMOVE));
     HandToAnim(ActionFactory::Create(ActionFactory::E_Type::E_IDLE));
 }
 
 void Player::CreateOrderDodge() {
     game::Agent* owner = Owner.Get();
+    if (!owner)
+        return;
     BlackBoard& bb = owner->BlackBoard;
     if (!bb.IsOrderAddPossible(OrderType::E_DODGE))
         return;
@@ -399,6 +405,8 @@ void Player::CreateOrderAttack(E_AttackType type) {
     if (!CouldBufferNewOrder() && !CouldAddnewOrder())
         return;
     game::Agent* owner = Owner.Get();
+    if (!owner)
+        return;
     const ry::Vector3 forward = owner->Forward();
     AnimAttackData* data = ProcessCombo(type);
     game::Agent* target = GetBestTarget(false);
