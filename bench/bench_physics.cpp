@@ -59,7 +59,7 @@ using namespace ry;
 constexpr int kGroundLayer = 10;
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct BoxSpec {
+struct LevelBox {
     Vector3 center;
     Vector3 size;
     float yaw = 0.0f;
@@ -68,8 +68,8 @@ struct BoxSpec {
 
 // 200 crates, pillars and walls scattered over 100 x 100 units on a ground slab, seeded so every
 // run is the same.
-std::vector<BoxSpec> LevelBoxes() {
-    std::vector<BoxSpec> boxes;
+std::vector<LevelBox> LevelBoxes() {
+    std::vector<LevelBox> boxes;
     boxes.push_back({Vector3(0.0f, -0.5f, 0.0f), Vector3(120.0f, 1.0f, 120.0f), 0.0f, kGroundLayer});
     Random::Seed(7);
     for (int i = 0; i < 200; ++i) {
@@ -82,12 +82,12 @@ std::vector<BoxSpec> LevelBoxes() {
 }
 
 void BuildLevel(Runtime& rt) {
-    for (const BoxSpec& spec : LevelBoxes()) {
-        GameObject* box = rt.CreateGameObject(spec.layer == kGroundLayer ? "Ground" : "Box");
-        box->SetLayer(spec.layer);
-        box->GetTransform().SetPosition(spec.center);
-        box->GetTransform().SetEulerAngles(Vector3(0.0f, spec.yaw, 0.0f));
-        box->AddComponent<BoxCollider>()->SetSize(spec.size);
+    for (const LevelBox& piece : LevelBoxes()) {
+        GameObject* box = rt.CreateGameObject(piece.layer == kGroundLayer ? "Ground" : "Box");
+        box->SetLayer(piece.layer);
+        box->GetTransform().SetPosition(piece.center);
+        box->GetTransform().SetEulerAngles(Vector3(0.0f, piece.yaw, 0.0f));
+        box->AddComponent<BoxCollider>()->SetSize(piece.size);
     }
 }
 
@@ -102,15 +102,15 @@ struct RawLevel {
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 
     RawLevel() {
-        for (const BoxSpec& spec : LevelBoxes()) {
-            const btVector3 half(0.5f * spec.size.x, 0.5f * spec.size.y, 0.5f * spec.size.z);
+        for (const LevelBox& piece : LevelBoxes()) {
+            const btVector3 half(0.5f * piece.size.x, 0.5f * piece.size.y, 0.5f * piece.size.z);
             auto shape = std::make_unique<btBoxShape>(half);
             shape->setMargin(std::min(0.04f, 0.5f * std::min({half.x(), half.y(), half.z()})));
-            const Quaternion q = Math::Euler(Vector3(0.0f, spec.yaw, 0.0f));
+            const Quaternion q = Math::Euler(Vector3(0.0f, piece.yaw, 0.0f));
             auto object = std::make_unique<btCollisionObject>();
             object->setCollisionShape(shape.get());
-            object->setWorldTransform(
-                btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(spec.center.x, spec.center.y, spec.center.z)));
+            object->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w),
+                                                  btVector3(piece.center.x, piece.center.y, piece.center.z)));
             world.addCollisionObject(object.get());
             shapes.push_back(std::move(shape));
             objects.push_back(std::move(object));
