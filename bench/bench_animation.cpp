@@ -32,26 +32,17 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
+// Steady moves and poses allocate nothing: the benchmarks count this thread's heap allocations
+// (the counter starts before main, on the thread the benchmarks run on).
+[[maybe_unused]] const bool g_counting = (ry::test::AllocationCounter::Start(), true);
 
-// Counts every heap allocation of this program, to show that steady animation allocates nothing.
-// (g++ 12 takes the malloc/free pair behind a replaced new/delete for a mismatch once inlined.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+long long Allocations() {
+    return static_cast<long long>(ry::test::AllocationCounter::Total().count);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+}  // namespace
 
 namespace {
 
@@ -176,11 +167,11 @@ void BM_AnimateCharactersCrossFading(benchmark::State& state) {
         driver->frame = i % 20;  // characters change clips on different frames
     }
     rt.StepFrames(200);  // every clip bound, every pool warm
-    const long long before = g_allocations.load();
+    const long long before = Allocations();
     for (auto _ : state)
         rt.Step(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["ns_per_character"] = benchmark::Counter(
         static_cast<double>(kCharacters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -194,11 +185,11 @@ void BM_AnimateCharactersSteadyBlend(benchmark::State& state) {
         anim->Blend("run", 0.4f, 0.0f);
     }
     rt.StepFrames(10);
-    const long long before = g_allocations.load();
+    const long long before = Allocations();
     for (auto _ : state)
         rt.Step(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["ns_per_character"] = benchmark::Counter(
         static_cast<double>(kCharacters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -302,7 +293,7 @@ double ThreadSeconds() {
 // state of the machine (caches, clock rate); the runtime's processor time is the benchmark's.
 void RunAgainstBaseline(benchmark::State& state, ry::Runtime& rt, BareLoop& bare) {
     constexpr float kFrame = 1.0f / 60.0f;
-    const long long before = g_allocations.load();
+    const long long before = Allocations();
     double animated = 0.0;
     double baseline = 0.0;
     for (auto _ : state) {
@@ -317,7 +308,7 @@ void RunAgainstBaseline(benchmark::State& state, ry::Runtime& rt, BareLoop& bare
     }
     benchmark::DoNotOptimize(bare.Sink());
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(Allocations() - before) / frames;
     state.counters["baseline_us"] = baseline / frames * 1e6;
     state.counters["x_baseline"] = baseline > 0.0 ? animated / baseline : 0.0;
     state.counters["ns_per_channel"] =

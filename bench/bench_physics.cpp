@@ -31,26 +31,17 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
+// Steady moves and poses allocate nothing: the benchmarks count this thread's heap allocations
+// (the counter starts before main, on the thread the benchmarks run on).
+[[maybe_unused]] const bool g_counting = (ry::test::AllocationCounter::Start(), true);
 
-// Counts every heap allocation of this program, to show that steady moves allocate nothing.
-// (g++ 12 takes the malloc/free pair behind a replaced new/delete for a mismatch once inlined.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+long long Allocations() {
+    return static_cast<long long>(ry::test::AllocationCounter::Total().count);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+}  // namespace
 
 namespace {
 
@@ -133,8 +124,8 @@ void CountPerCall(benchmark::State& state, const QueryStats& before, const Query
     const auto perCall = [&](uint64_t a, uint64_t b) {
         return benchmark::Counter(static_cast<double>(b - a), benchmark::Counter::kAvgIterations);
     };
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - allocationsBefore),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(Allocations() - allocationsBefore), benchmark::Counter::kAvgIterations);
     state.counters["sweeps"] = perCall(before.moverSweeps, after.moverSweeps);
     state.counters["contacts"] = perCall(before.contactQueries, after.contactQueries);
     state.counters["rays"] = perCall(before.rays, after.rays);
@@ -184,7 +175,7 @@ void BM_CharacterControllerMove(benchmark::State& state) {
         Walk::KeepInside(*cc);
     }
     const QueryStats before = world.Stats();
-    const long long allocations = g_allocations.load();
+    const long long allocations = Allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(cc->Move(walk.Next()));
         Walk::KeepInside(*cc);
@@ -211,7 +202,7 @@ void BM_CharacterControllerMoveLifted(benchmark::State& state) {
         Walk::KeepInside(*cc);
     }
     const QueryStats before = world.Stats();
-    const long long allocations = g_allocations.load();
+    const long long allocations = Allocations();
     for (auto _ : state) {
         t.SetPosition(t.Position() + Vector3(0.0f, kFrame, 0.0f));
         benchmark::DoNotOptimize(cc->Move(walk.Next()));
@@ -286,7 +277,7 @@ void BM_Raycast(benchmark::State& state) {
     PhysicsWorld& world = rt.GetSubsystem<PhysicsWorld>();
     world.Sync();
     const QueryStats before = world.Stats();
-    const long long allocations = g_allocations.load();
+    const long long allocations = Allocations();
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
