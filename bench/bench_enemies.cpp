@@ -14,6 +14,7 @@
 // against 30 (target: within 10 %), and the frame of 300 (target: at most 0.5 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
@@ -140,8 +142,18 @@ void BM_EnemyFight(benchmark::State& state) {
     if (!BuildFight(rt, enemies, state))
         return;
     const int layoutsBefore = ry::UiSystem::Get().LayoutCount();
+    ry::PhysicsWorld& world = rt.GetSubsystem<ry::PhysicsWorld>();
+    const ry::QueryStats queriesBefore = world.Stats();
     for (auto _ : state)
         rt.Step(kFrameTime);
+    // What the frame asks of the collision world, per enemy: a count that does not move with the
+    // machine's load, so a change in the game's use of its controllers shows here first.
+    const ry::QueryStats& queries = world.Stats();
+    const double perEnemyFrame = static_cast<double>(state.iterations()) * std::max(enemies, 1);
+    state.counters["sweeps_per_enemy"] =
+        static_cast<double>(queries.moverSweeps - queriesBefore.moverSweeps) / perEnemyFrame;
+    state.counters["contacts_per_enemy"] =
+        static_cast<double>(queries.contactQueries - queriesBefore.contactQueries) / perEnemyFrame;
     state.counters["ui_layouts_per_frame"] = static_cast<double>(ry::UiSystem::Get().LayoutCount() - layoutsBefore) /
                                              static_cast<double>(state.iterations());
     int alive = 0;
