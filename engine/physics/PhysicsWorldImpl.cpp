@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayQueryCallback.h"
 #include "engine/physics/SweepQueryCallback.h"
+#include "engine/physics/UprightCapsuleSweep.h"
 
 namespace ry {
 
@@ -38,6 +39,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : m_owner(owner) {
     m_queryObject.setCollisionShape(&m_querySphere);
     m_candidates.reserve(kCandidateRoom);
     m_sweepHits.reserve(kCandidateRoom);
+    m_sweepCandidates.reserve(kCandidateRoom);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -439,6 +441,77 @@ bool PhysicsWorldImpl::Sweep(const btConvexShape& shape, const btTransform& from
     hit.normal = normal;
     hit.distance = callback.m_closestHitFraction * length;
     hit.collider = body->owner;
+    return true;
+}
+
+bool PhysicsWorldImpl::SweepUpright(ColliderBody& mover, const Vector3& center, const Vector3& motion,
+                                    const QueryFilter& filter, RaycastHit& hit) {
+    const float length = Math::Magnitude(motion);
+    if (!(length > 0.0f))
+        return false;
+    ++m_stats.moverSweeps;
+    const auto& capsule = static_cast<const btCapsuleShape&>(*mover.shape);
+    const btTransform from = Pose(center, Math::Identity());
+    const btTransform to = Pose(center + motion, Math::Identity());
+
+    // Whatever the capsule could meet lies in the box around its whole way.
+    btVector3 fromMin, fromMax, toMin, toMax;
+    capsule.getAabb(from, fromMin, fromMax);
+    capsule.getAabb(to, toMin, toMax);
+    btVector3 wayMin = fromMin;
+    btVector3 wayMax = fromMax;
+    wayMin.setMin(toMin);
+    wayMax.setMax(toMax);
+    m_sweepCandidates.clear();
+    AabbCandidateCallback gather(filter, m_sweepCandidates);
+    m_broadphase.aabbTest(wayMin, wayMax, gather);
+
+    UprightCapsuleSweep sweep;
+    sweep.center = center;
+    sweep.motion = motion;
+    sweep.halfHeight = capsule.getHalfHeight();
+    sweep.radius = capsule.getRadius();
+    float nearest = 1.0f;  // as the library's sweep: hits at the very end of the way do not count
+    const ColliderBody* hitBody = nullptr;
+    Vector3 hitNormal(0.0f);
+    Vector3 hitPoint(0.0f);
+    for (ColliderBody* body : m_sweepCandidates) {
+        float fraction = 1.0f;
+        Vector3 normal(0.0f);
+        Vector3 point(0.0f);
+        switch (sweep.Against(*body, fraction, normal, point)) {
+            case UprightCapsuleSweep::Result::Miss:
+                continue;
+            case UprightCapsuleSweep::Result::Hit:
+                break;
+            case UprightCapsuleSweep::Result::Unsolved: {
+                btCollisionWorld::ClosestConvexResultCallback single(from.getOrigin(), to.getOrigin());
+                single.m_closestHitFraction = nearest;
+                btCollisionWorld::objectQuerySingle(&capsule, from, to, &body->object, body->object.getCollisionShape(),
+                                                    body->object.getWorldTransform(), single, 0.0f);
+                if (!single.hasHit())
+                    continue;
+                fraction = single.m_closestHitFraction;
+                normal = Math::Normalized(FromBt(single.m_hitNormalWorld));
+                point = FromBt(single.m_hitPointWorld);
+                break;
+            }
+        }
+        if (fraction < nearest && body->owner) {
+            nearest = fraction;
+            hitBody = body;
+            hitNormal = normal;
+            hitPoint = point;
+        }
+    }
+    if (!hitBody)
+        return false;
+    if (Math::SqrMagnitude(hitNormal) < 0.5f)
+        hitNormal = -motion / length;
+    hit.point = hitPoint;
+    hit.normal = hitNormal;
+    hit.distance = nearest * length;
+    hit.collider = hitBody->owner;
     return true;
 }
 

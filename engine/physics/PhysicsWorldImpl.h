@@ -58,6 +58,11 @@ public:
                          float deepest);
     bool Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const QueryFilter& filter,
                RaycastHit& hit);
+    // Sweep of a mover's upright capsule from `center` by `motion`: the bodies its way could reach
+    // are gathered first, and each is solved in closed form where its shape lines up with the
+    // capsule (UprightCapsuleSweep), by the library's sweep where it does not.
+    bool SweepUpright(ColliderBody& mover, const Vector3& center, const Vector3& motion, const QueryFilter& filter,
+                      RaycastHit& hit);
 
     // A mover went from `fromCenter` to where its body is now: trigger volumes on the way count as
     // entered at the next step.
@@ -110,6 +115,7 @@ private:
     std::vector<uint64_t> m_apartNext;
     std::vector<ColliderBody*> m_sweepHits;
     std::vector<ColliderBody*> m_candidates;
+    std::vector<ColliderBody*> m_sweepCandidates;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_entered;
     bool m_dispatching = false;
     QueryStats m_stats;
