@@ -147,7 +147,7 @@ async function pictureDifference(a, b) {
 try {
   // ---- start, and the picture against the desktop program's ----
   const desk = { width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: false };
-  const { page, log } = await openGame(desk, '?seed=1');
+  const { page, log } = await openGame(desk, '?scene=Sandbox&seed=1');
   const firstFrameMs = await page.evaluate('window.ryvane.firstFrameMs');
   say(`first frame ${firstFrameMs} ms after the page started loading (software WebGL)`);
   await waitFrames(page, 60);
@@ -156,7 +156,7 @@ try {
   const nativeShot = path.join(outDir, 'native-1280x720.png');
   const nativeProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'ryvane-native-'));
   profiles.push(nativeProfile);
-  const native = spawnSync(nativeProgram, ['--frames', '60', '--seed', '1', '--width', '1280', '--height', '720', '--profile',
+  const native = spawnSync(nativeProgram, ['--scene', 'Sandbox', '--frames', '60', '--seed', '1', '--width', '1280', '--height', '720', '--profile',
                                            nativeProfile, '--screenshot', nativeShot],
                            { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
                              encoding: 'utf8', timeout: 120000 });
@@ -207,7 +207,7 @@ try {
 
   // ---- a portrait phone, then turned to landscape ----
   const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-  const p2 = (await openGame(phone)).page;
+  const p2 = (await openGame(phone, '?scene=Sandbox')).page;
   await waitFrames(p2, 5);
   for (const [w, h] of [[390, 844], [844, 390]]) {
     if (w !== 390) {
