@@ -72,6 +72,17 @@ function(ryvane_web_program target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${RYVANE_FONT}@/fonts/DejaVuSans.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
+  # Most of a file's compile time through emcc is spent reading the standard library and glm:
+  # the engine, the game and the program read them once each, from a precompiled header. (The
+  # desktop build reads every header as written, so a missing include still shows there.) Not
+  # with a compiler cache (CMAKE_CXX_COMPILER_LAUNCHER, e.g. ccache), which cannot share files
+  # compiled against a precompiled header between checkouts.
+  if(NOT CMAKE_CXX_COMPILER_LAUNCHER AND "$ENV{CMAKE_CXX_COMPILER_LAUNCHER}" STREQUAL "")
+    foreach(lib ryvane_engine ryvane_game ${target})
+      target_precompile_headers(${lib} PRIVATE <algorithm> <array> <cmath> <cstdint> <functional>
+        <memory> <string> <string_view> <unordered_map> <utility> <vector> <glm/glm.hpp>)
+    endforeach()
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
             "${CMAKE_SOURCE_DIR}/web/page.js" "$<TARGET_FILE_DIR:${target}>/")

@@ -4,22 +4,10 @@
 # their Debian source packages first (scripts/web/deps.sh, once per machine and user).
 # Idempotent; quick when nothing changed. Serve the page with:
 #   python3 -m http.server -d build/web/page 8080
-# Needs scripts/setup.sh (emscripten and the deb-src entry) to have run.
-#   scripts/build-web.sh --if-set-up   (what ./check runs) does nothing but say so unless this
-#   checkout's web build and the libraries exist already: the first build takes long on 2 cores;
-#   once there, ./check keeps the web build compiling with every change.
+# Needs scripts/setup.sh (emscripten and the deb-src entry) to have run. ./check runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/web/env.sh
-if [ "${1:-}" = "--if-set-up" ]; then
-  if ! command -v emcmake >/dev/null 2>&1 || [ ! -f "$RYVANE_WEB_BUILD/CMakeCache.txt" ] ||
-    ! scripts/web/deps.sh --check; then
-    echo "build-web: the web build is not set up in this checkout; scripts/build-web.sh builds it once"
-    echo "build-web: (about 20 minutes on 2 cores the first time on a machine), and from then on ./check"
-    echo "build-web: keeps it up to date; scripts/check-web.sh also runs the browser test"
-    exit 0
-  fi
-fi
 if ! command -v emcmake >/dev/null 2>&1; then
   echo "build-web: emscripten is not installed; run scripts/setup.sh" >&2
   exit 1

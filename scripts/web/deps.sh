@@ -18,18 +18,10 @@ source_version() {
 
 # A stamp names the source version and the revision of that library's recipe below (raise it when
 # the recipe changes, and that library is built again).
-declare -A RECIPE=([libsdl2]=3 [libsdl2-mixer]=2 [bullet]=2 [sqlite3]=2)
+declare -A RECIPE=([libsdl2]=3 [libsdl2-mixer]=2 [bullet]=3 [sqlite3]=2)
 built() { [ "$(cat "$PREFIX/$1.stamp" 2>/dev/null)" = "$(cat "$SRC/$1.version" 2>/dev/null) r${RECIPE[$1]}" ]; }
 mark() { echo "$(cat "$SRC/$1.version") r${RECIPE[$1]}" >"$PREFIX/$1.stamp"; }
 
-# --check: exit 0 when every library is built from the source version apt offers now, else 1
-# (nothing is fetched or built).
-if [ "${1:-}" = "--check" ]; then
-  for pkg in libsdl2 libsdl2-mixer bullet sqlite3; do
-    [ "$(cat "$PREFIX/$pkg.stamp" 2>/dev/null)" = "$(source_version "$pkg") r${RECIPE[$pkg]}" ] || exit 1
-  done
-  exit 0
-fi
 mkdir -p "$SRC" "$WORK" "$PREFIX/include" "$PREFIX/lib"
 # Two checkouts building at once take turns.
 exec 9>"$RYVANE_WEB_DEPS/.lock"
@@ -66,11 +58,36 @@ if ! built libsdl2; then
   # haptics, sensors, power, locale, HID or disk audio: less to build and to download.
   echo "web-deps: building SDL2" >&2
   rm -rf "$WORK/sdl2"
-  emcmake cmake -S "$dir" -B "$WORK/sdl2" "${CMAKE_COMMON[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
+  # SDL's configure asks the compiler some 160 questions, each a compile and a link through emcc
+  # (seconds each; most of the library's build time on 2 cores). The answers depend only on SDL's
+  # source version, this recipe and emscripten's version, so they are kept in
+  # scripts/web/sdl2-checks.cmake and given to the configure when those match; otherwise it asks.
+  key="libsdl2 $(cat "$SRC/libsdl2.version") r${RECIPE[libsdl2]} $(emcc --version | awk 'NR == 1')"
+  answers="$(dirname "$0")/sdl2-checks.cmake"
+  seed=()
+  if [ "$(sed -n 's/^# key: //p' "$answers" 2>/dev/null)" = "$key" ]; then
+    seed=(-C "$answers")
+  else
+    echo "web-deps: SDL2's configure checks run in full (no answers kept for: $key)" >&2
+  fi
+  emcmake cmake "${seed[@]}" -S "$dir" -B "$WORK/sdl2" "${CMAKE_COMMON[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
     -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_RENDER=OFF \
     -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
     -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF -DSDL_LOADSO=OFF >"$WORK/sdl2.log" 2>&1 ||
     { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
+  if [ ${#seed[@]} -eq 0 ]; then
+    # The answers this configure found, in the form the next one takes them.
+    {
+      echo "# SDL2's configure checks as Debian's emscripten answers them (scripts/web/deps.sh gives"
+      echo "# them to SDL's configure when the key matches; written by it after a configure in full)."
+      echo "# key: $key"
+      awk '/^\/\/(Have|Test) / { doc = substr($0, 3); next }
+        /^[A-Za-z0-9_]+:INTERNAL=/ && doc != "" {
+          n = index($0, ":INTERNAL="); printf "set(%s \"%s\" CACHE INTERNAL \"%s\")\n", substr($0, 1, n - 1), substr($0, n + 10), doc }
+        { doc = "" }' "$WORK/sdl2/CMakeCache.txt"
+    } >"$WORK/sdl2-checks.cmake"
+    echo "web-deps: its answers are in $WORK/sdl2-checks.cmake (copy it to scripts/web/ to keep them)" >&2
+  fi
   cmake --build "$WORK/sdl2" -j"$RYVANE_WEB_JOBS" >>"$WORK/sdl2.log" 2>&1 &&
     cmake --install "$WORK/sdl2" >>"$WORK/sdl2.log" 2>&1 || { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
   mark libsdl2
@@ -92,18 +109,26 @@ fi
 
 dir="$(fetch bullet)"
 if ! built bullet; then
+  # Bullet's source has each module as one file that includes all of its sources; the two modules
+  # the engine uses are compiled that way (two compiles instead of a hundred, with Bullet's own
+  # release flags).
   echo "web-deps: building Bullet (collision module and linear math)" >&2
   rm -rf "$WORK/bullet"
-  emcmake cmake -S "$dir" -B "$WORK/bullet" "${CMAKE_COMMON[@]}" -DBUILD_BULLET2_DEMOS=OFF \
-    -DBUILD_CPU_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
-    -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
-    -DUSE_DOUBLE_PRECISION=OFF >"$WORK/bullet.log" 2>&1 || { tail -30 "$WORK/bullet.log" >&2; exit 1; }
-  cmake --build "$WORK/bullet" -j"$RYVANE_WEB_JOBS" --target BulletCollision LinearMath >>"$WORK/bullet.log" 2>&1 ||
-    { tail -30 "$WORK/bullet.log" >&2; exit 1; }
+  mkdir -p "$WORK/bullet"
+  for module in BulletCollision LinearMath; do
+    em++ -O3 -DNDEBUG -DBT_USE_EGL -DNO_OPENGL3 -I"$dir/src" -c "$dir/src/bt${module}All.cpp" \
+      -o "$WORK/bullet/$module.o" >"$WORK/bullet/$module.log" 2>&1 &
+  done
+  for module in BulletCollision LinearMath; do
+    wait -n || { cat "$WORK"/bullet/*.log >&2; exit 1; }
+  done
   rm -rf "$PREFIX/include/bullet"
   mkdir -p "$PREFIX/include/bullet"
   (cd "$dir/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
-  cp "$WORK/bullet/src/BulletCollision/libBulletCollision.a" "$WORK/bullet/src/LinearMath/libLinearMath.a" "$PREFIX/lib/"
+  for module in BulletCollision LinearMath; do
+    rm -f "$PREFIX/lib/lib$module.a"
+    emar rcs "$PREFIX/lib/lib$module.a" "$WORK/bullet/$module.o"
+  done
   mark bullet
 fi
 

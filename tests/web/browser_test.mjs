@@ -19,7 +19,6 @@ const [pageDir, nativeProgram, outDir] = [pageArg, nativeArg, outArg].map((a) =>
 const SKIP = 77;
 const chromium = process.env.RYVANE_CHROMIUM || '/usr/bin/chromium';
 const failures = [];
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const say = (text) => console.log('browser-test: ' + text);
 function check(ok, what) {
   say((ok ? 'ok   ' : 'FAIL ') + what);
@@ -30,11 +29,14 @@ function skip(reason) {
   process.exit(SKIP);
 }
 
-// Nothing here may hang ./check: the whole test has a hard limit.
+// Nothing here may hang ./check: the whole test has a hard limit. Each wait below is for frames
+// or events, bounded only by this generous step limit (a loaded machine with software WebGL may
+// draw a few frames a second).
+const STEP_MS = 180000;
 setTimeout(() => {
-  say('FAIL the test did not finish within 420 s');
+  say('FAIL the test did not finish within 540 s');
   process.exit(1);
-}, 420000).unref();
+}, 540000).unref();
 
 if (!pageDir || !nativeProgram || !outDir) {
   console.error('usage: browser_test.mjs PAGE_DIR NATIVE_PROGRAM OUT_DIR');
@@ -84,7 +86,7 @@ async function launch(extraArgs = []) {
   // WebGL2 through SwiftShader: headless machines have no GPU.
   const args = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
                 '--autoplay-policy=no-user-gesture-required', '--no-first-run', ...extraArgs];
-  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args, protocolTimeout: 60000 });
+  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args, protocolTimeout: STEP_MS });
 }
 
 let browser;
@@ -97,6 +99,7 @@ try {
 
 async function openGame(viewport, query = '') {
   const page = await browser.newPage();
+  page.setDefaultTimeout(STEP_MS);
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
@@ -107,7 +110,7 @@ async function openGame(viewport, query = '') {
 }
 async function waitStarted(page) {
   await page.waitForFunction('window.ryvane && (window.ryvane.firstFrameMs !== null || window.ryvane.failed !== null)',
-                             { timeout: 120000, polling: 100 });
+                             { timeout: STEP_MS, polling: 100 });
   const failed = await page.evaluate('window.ryvane.failed');
   if (failed) throw new Error('the page failed: ' + failed);
 }
@@ -115,7 +118,7 @@ const summary = (page) => page.evaluate('window.ryvane.summary()');
 async function waitFrames(page, frames) {
   const start = (await summary(page)).frames;
   await page.waitForFunction(`window.ryvane.summary() && window.ryvane.summary().frames >= ${start + frames}`,
-                             { timeout: 60000, polling: 50 });
+                             { timeout: STEP_MS, polling: 50 });
 }
 const insideScreen = (c, w, h) => c.x - c.r >= 0 && c.y - c.r >= 0 && c.x + c.r <= w && c.y + c.r <= h;
 
@@ -159,7 +162,7 @@ try {
   const native = spawnSync(nativeProgram, ['--scene', 'Sandbox', '--frames', '60', '--seed', '1', '--width', '1280', '--height', '720', '--profile',
                                            nativeProfile, '--screenshot', nativeShot],
                            { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
-                             encoding: 'utf8', timeout: 120000 });
+                             encoding: 'utf8', timeout: STEP_MS });
   check(native.status === 0, `the desktop program draws the same scene (exit ${native.status}${native.status ? ': ' + native.stderr.trim().split('\n').pop() : ''})`);
 
   // ---- two fingers: the stick held forward, X tapped ----
@@ -173,17 +176,20 @@ try {
   await touch('touchStart', [{ x: tc.stick.x, y: tc.stick.y, id: 0 }]);
   await touch('touchMove', [stick]);
   let earned = 0;
-  // Forward is toward the swordsman north of the hero; fight him until he pays. Bounded by the
-  // clock, not by a count of taps: a loaded machine draws fewer frames per tap.
-  const fightUntil = Date.now() + 120000;
-  while (earned === 0 && Date.now() < fightUntil) {
-    await sleep(150);
+  // Forward is toward the swordsman north of the hero; fight him until he pays, for at most a
+  // minute of play. Counted in the game's frames, so a slow machine only takes longer: each tap
+  // of X is held for two frames (a touch that begins and ends between two frames is never seen).
+  const fightFrames = 3600;
+  const fightStart = s.frames;
+  while (earned === 0 && s.frames < fightStart + fightFrames) {
     await touch('touchStart', [stick, { x: tc.x.x, y: tc.x.y, id: 1 }]);
-    await sleep(60);
+    await waitFrames(page, 2);
     await touch('touchMove', [stick]);  // the X finger lifts, the stick finger stays
+    await waitFrames(page, 6);
     s = await summary(page);
     earned = s.coins;
   }
+  say(`the fight took ${s.frames - fightStart} frames`);
   await touch('touchEnd', []);
   const moved = Math.hypot(s.hero.position[0] - startPos[0], s.hero.position[2] - startPos[2]);
   check(moved > 1.0, `holding the stick walked the hero ${moved.toFixed(2)} units`);
@@ -192,8 +198,9 @@ try {
 
   // ---- the balance survives a reload ----
   if (earned > 0) {
-    await page.waitForFunction('!window.ryvane.savesPending()', { timeout: 30000, polling: 50 });
-    await sleep(200);
+    // The frame that counted the coins commits them at its end; then the copy to IndexedDB.
+    await waitFrames(page, 2);
+    await page.waitForFunction('!window.ryvane.savesPending()', { timeout: STEP_MS, polling: 50 });
     await page.reload();
     await waitStarted(page);
     await waitFrames(page, 2);
@@ -212,7 +219,7 @@ try {
   for (const [w, h] of [[390, 844], [844, 390]]) {
     if (w !== 390) {
       await p2.setViewport({ ...phone, width: w, height: h, isLandscape: true });
-      await p2.waitForFunction(`window.ryvane.summary().screen[0] === ${w}`, { timeout: 20000, polling: 50 });
+      await p2.waitForFunction(`window.ryvane.summary().screen[0] === ${w}`, { timeout: STEP_MS, polling: 50 });
       await waitFrames(p2, 5);
     }
     const ps = await summary(p2);
@@ -237,8 +244,9 @@ try {
   // ---- no WebGL2: a clear message ----
   browser = await launch(['--disable-webgl2']);
   const p3 = await browser.newPage();
+  p3.setDefaultTimeout(STEP_MS);
   await p3.goto(base + 'index.html');
-  await p3.waitForFunction('window.ryvane && window.ryvane.failed !== null', { timeout: 20000, polling: 50 });
+  await p3.waitForFunction('window.ryvane && window.ryvane.failed !== null', { timeout: STEP_MS, polling: 50 });
   const message = await p3.evaluate('document.getElementById("message").textContent');
   check(/WebGL2/.test(message) && (await p3.evaluate('!window.Module')), `without WebGL2 the page says: "${message}"`);
 } catch (e) {
