@@ -83,7 +83,14 @@ function(ryvane_web_program target)
         <memory> <string> <string_view> <unordered_map> <utility> <vector> <glm/glm.hpp>)
     endforeach()
   endif()
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
-            "${CMAKE_SOURCE_DIR}/web/page.js" "$<TARGET_FILE_DIR:${target}>/")
+  # Our page beside it, copied again whenever it changes (without relinking the program).
+  set(page_files)
+  foreach(file index.html page.js)
+    add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/page/${file}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/${file}" "${CMAKE_BINARY_DIR}/page/${file}"
+      DEPENDS "${CMAKE_SOURCE_DIR}/web/${file}" VERBATIM)
+    list(APPEND page_files "${CMAKE_BINARY_DIR}/page/${file}")
+  endforeach()
+  add_custom_target(${target}_page DEPENDS ${page_files})
+  add_dependencies(${target} ${target}_page)
 endfunction()

@@ -27,10 +27,40 @@
   }
 
   // The game's flags from the address: ?scene=Sandbox&seed=3 gives --scene Sandbox --seed 3.
+  // &frames=N plays N frames of a fixed 1/60 s each, however fast the machine draws them, and stops.
   var args = ['--profile', '/saves/ryvane'];
   var query = new URLSearchParams(window.location.search);
-  ['scene', 'seed'].forEach(function (name) {
+  ['scene', 'seed', 'frames'].forEach(function (name) {
     if (query.has(name)) args.push('--' + name, query.get(name));
+  });
+
+  // &hold: after its first frame the game plays only the frames asked for (ryvane.advance(n), one
+  // per animation frame), so that a test can give its touches at exact frames of a fixed-step run
+  // and every run plays the same. The browser keeps delivering input between frames.
+  var gate = { held: query.has('hold'), left: 1, done: null, failed: null };
+  function openGate(n) {
+    return new Promise(function (resolve, reject) {
+      if (ryvane.failed !== null) return reject(new Error(ryvane.failed));
+      if (gate.done) return reject(new Error('ryvane.advance: the previous advance has not finished'));
+      gate.left += n;
+      gate.done = resolve;
+      gate.failed = reject;
+      if (gate.left <= 0) finishAdvance();
+    });
+  }
+  function finishAdvance() {
+    var done = gate.done;
+    gate.done = gate.failed = null;
+    if (done) done(ryvane.summary());
+  }
+  ryvane.advance = function (n) {
+    if (!gate.held) return Promise.reject(new Error('ryvane.advance needs the page opened with &hold'));
+    return openGate(Math.max(0, Math.floor(n)));
+  };
+  // Touch events the page has seen (a test waits for its touches to arrive before the next frame).
+  ryvane.touchEvents = 0;
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+    window.addEventListener(type, function () { ++ryvane.touchEvents; }, { capture: true, passive: true });
   });
 
   function keep(list, text) {
@@ -52,7 +82,18 @@
     monitorRunDependencies: function (left) {
       if (left === 0) fillEl.style.width = '100%';
     },
-    onAbort: function (what) { fail('Ryvane stopped: ' + what); },
+    onAbort: function (what) {
+      fail('Ryvane stopped: ' + what);
+      if (gate.failed) gate.failed(new Error(ryvane.failed));
+      gate.done = gate.failed = null;
+    },
+    // A held page skips the animation frames nobody asked for (returning false skips the game's frame).
+    preMainLoop: function () { return !gate.held || gate.left > 0; },
+    postMainLoop: function () {
+      if (!gate.held) return;
+      --gate.left;
+      if (gate.left <= 0) finishAdvance();
+    },
     ryvaneFirstFrame: function () {
       ryvane.firstFrameMs = Math.round(performance.now() - started);
       screenEl.className = 'gone';

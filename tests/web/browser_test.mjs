@@ -114,7 +114,37 @@ async function waitStarted(page) {
   const failed = await page.evaluate('window.ryvane.failed');
   if (failed) throw new Error('the page failed: ' + failed);
 }
-const summary = (page) => page.evaluate('window.ryvane.summary()');
+// A check that cannot go on: what was missing, said plainly (not a stack of a TypeError).
+class Stop extends Error {}
+// The game's summary; a page whose game is not running (before its first frame, or after its last)
+// stops the test with a clear message.
+async function summary(page, what = 'the summary') {
+  const s = await page.evaluate('window.ryvane.summary()');
+  if (!s) throw new Stop(`${what}: the game on the page is not running (window.ryvane.summary() is null)`);
+  return s;
+}
+// A field of the summary by its path ('hero.position'); missing (a hero gone from the scene, a
+// summary without the field) stops the test, naming it.
+function field(s, name, what) {
+  if (!s) throw new Stop(`${what}: the game on the page is not running (no summary)`);
+  let v = s;
+  for (const key of name.split('.')) {
+    if (v === null || typeof v !== 'object' || !(key in v) || v[key] === null)
+      throw new Stop(`${what}: the game's summary has no ${name} at frame ${s.frames}` +
+                     (name.startsWith('hero') ? ' (the hero is gone from the scene)' : ''));
+    v = v[key];
+  }
+  return v;
+}
+// A page opened with &hold plays only the frames asked for; the promise gives the summary after them.
+const advance = (page, frames) => page.evaluate((n) => window.ryvane.advance(n), frames);
+// Touches go to a held page between its frames; each waits until the page has seen the event, so
+// the next frame reads it.
+async function touchAt(page, cdp, type, touchPoints) {
+  const seen = await page.evaluate('window.ryvane.touchEvents');
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  await page.waitForFunction(`window.ryvane.touchEvents > ${seen}`, { timeout: STEP_MS, polling: 'raf' });
+}
 async function waitFrames(page, frames) {
   const start = (await summary(page)).frames;
   await page.waitForFunction(`window.ryvane.summary() && window.ryvane.summary().frames >= ${start + frames}`,
@@ -150,10 +180,15 @@ async function pictureDifference(a, b) {
 try {
   // ---- start, and the picture against the desktop program's ----
   const desk = { width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: false };
-  const { page, log } = await openGame(desk, '?scene=Sandbox&seed=1');
+  // Fixed 1/60 s frames (&frames), played only as the test asks (&hold): the fight below goes the
+  // same way on a busy machine as on an idle one.
+  const game = '?scene=Sandbox&seed=1&frames=100000&hold';
+  const { page, log } = await openGame(desk, game);
   const firstFrameMs = await page.evaluate('window.ryvane.firstFrameMs');
   say(`first frame ${firstFrameMs} ms after the page started loading (software WebGL)`);
-  await waitFrames(page, 60);
+  let s = await summary(page, 'after the first frame');
+  s = await advance(page, 60 - s.frames);  // the desktop program's picture is taken after frame 60
+  check(s.frames === 60, `the held page played exactly the frames asked for (frame ${s.frames}, 60 asked)`);
   const webShot = path.join(outDir, 'web-1280x720.png');
   await page.screenshot({ path: webShot });
   const nativeShot = path.join(outDir, 'native-1280x720.png');
@@ -166,46 +201,50 @@ try {
   check(native.status === 0, `the desktop program draws the same scene (exit ${native.status}${native.status ? ': ' + native.stderr.trim().split('\n').pop() : ''})`);
 
   // ---- two fingers: the stick held forward, X tapped ----
-  let s = await summary(page);
-  const tc = s.touch_controls;
+  const tc = field(s, 'touch_controls', 'before the fight');
   check(tc.visible, 'the on-screen controls are shown');
-  const startPos = s.hero.position;
+  const startPos = field(s, 'hero.position', 'before the fight');
+  const startCoins = field(s, 'coins', 'before the fight');
   const cdp = await page.createCDPSession();
-  const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  const touch = (type, touchPoints) => touchAt(page, cdp, type, touchPoints);
   const stick = { x: tc.stick.x, y: tc.stick.y - tc.stick.r * 0.8, id: 0 };
+  const xFinger = { x: tc.x.x, y: tc.x.y, id: 1 };
   await touch('touchStart', [{ x: tc.stick.x, y: tc.stick.y, id: 0 }]);
   await touch('touchMove', [stick]);
   let earned = 0;
   // Forward is toward the swordsman north of the hero; fight him until he pays, for at most a
-  // minute of play. Counted in the game's frames, so a slow machine only takes longer: each tap
-  // of X is held for two frames (a touch that begins and ends between two frames is never seen).
+  // minute of play: each tap of X is held for two frames, then six frames with the stick alone.
   const fightFrames = 3600;
   const fightStart = s.frames;
   while (earned === 0 && s.frames < fightStart + fightFrames) {
-    await touch('touchStart', [stick, { x: tc.x.x, y: tc.x.y, id: 1 }]);
-    await waitFrames(page, 2);
-    await touch('touchMove', [stick]);  // the X finger lifts, the stick finger stays
-    await waitFrames(page, 6);
-    s = await summary(page);
-    earned = s.coins;
+    await touch('touchStart', [stick, xFinger]);
+    await advance(page, 2);
+    await touch('touchEnd', [xFinger]);  // the X finger lifts (the one listed), the stick finger stays
+    s = await advance(page, 6);
+    if (!s) throw new Stop(`the game on the page stopped during the fight`);
+    earned = field(s, 'coins', 'during the fight') - startCoins;
   }
-  say(`the fight took ${s.frames - fightStart} frames`);
   await touch('touchEnd', []);
-  const moved = Math.hypot(s.hero.position[0] - startPos[0], s.hero.position[2] - startPos[2]);
+  const endPos = field(s, 'hero.position', `after ${s.frames - fightStart} frames of the fight`);
+  const strikes = field(s, 'hero_strikes', 'after the fight');
+  // Two runs of the test print the same line: the fight does not depend on the machine's speed.
+  say(`the fight took ${s.frames - fightStart} frames: the hero at (${endPos.map((v) => v.toFixed(3)).join(', ')}), ` +
+      `${strikes} strikes, ${earned} coins earned`);
+  const moved = Math.hypot(endPos[0] - startPos[0], endPos[2] - startPos[2]);
   check(moved > 1.0, `holding the stick walked the hero ${moved.toFixed(2)} units`);
-  check(s.hero_strikes > 0, `tapping X while holding the stick made the hero strike (${s.hero_strikes} strikes)`);
-  check(earned > 0, `the fight paid coins (${earned})`);
+  check(strikes > 0, `tapping X while holding the stick made the hero strike (${strikes} strikes)`);
+  check(earned > 0, `the fight paid coins (${earned}) within ${fightFrames} frames`);
 
   // ---- the balance survives a reload ----
   if (earned > 0) {
     // The frame that counted the coins commits them at its end; then the copy to IndexedDB.
-    await waitFrames(page, 2);
+    await advance(page, 2);
     await page.waitForFunction('!window.ryvane.savesPending()', { timeout: STEP_MS, polling: 50 });
+    const balance = field(await summary(page), 'coins', 'before the reload');
     await page.reload();
     await waitStarted(page);
-    await waitFrames(page, 2);
-    const after = await summary(page);
-    check(after.coins === earned, `after a reload the balance reads ${after.coins} (earned ${earned})`);
+    const after = field(await advance(page, 2), 'coins', 'after the reload');
+    check(after === balance, `after a reload the balance reads ${after} (${balance} before it, ${earned} of them earned in the fight)`);
   }
   const errors = log.filter((l) => l.startsWith('pageerror') || /Aborted|RuntimeError/.test(l));
   check(errors.length === 0, `no script errors on the page${errors.length ? ': ' + errors[0] : ''}`);
@@ -214,19 +253,19 @@ try {
 
   // ---- a portrait phone, then turned to landscape ----
   const phone = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-  const p2 = (await openGame(phone, '?scene=Sandbox')).page;
+  const p2 = (await openGame(phone, '?scene=Sandbox&frames=100000')).page;
   await waitFrames(p2, 5);
   for (const [w, h] of [[390, 844], [844, 390]]) {
     if (w !== 390) {
       await p2.setViewport({ ...phone, width: w, height: h, isLandscape: true });
-      await p2.waitForFunction(`window.ryvane.summary().screen[0] === ${w}`, { timeout: STEP_MS, polling: 50 });
+      await p2.waitForFunction(`window.ryvane.summary() && window.ryvane.summary().screen[0] === ${w}`, { timeout: STEP_MS, polling: 50 });
       await waitFrames(p2, 5);
     }
-    const ps = await summary(p2);
+    const ps = await summary(p2, `the phone at ${w} x ${h}`);
     const canvas = await p2.evaluate('[document.getElementById("canvas").width, document.getElementById("canvas").height]');
     check(canvas[0] === w * 3 && canvas[1] === h * 3, `at ${w} x ${h} the canvas has ${canvas.join(' x ')} pixels (pixel ratio 3)`);
     check(ps.screen[0] === w && ps.screen[1] === h, `the game lays out for ${ps.screen.join(' x ')}`);
-    const c = ps.touch_controls;
+    const c = field(ps, 'touch_controls', `the phone at ${w} x ${h}`);
     for (const name of ['stick', 'x', 'o', 'roll'])
       check(insideScreen(c[name], w, h), `at ${w} x ${h} the ${name} control lies fully on screen (${Math.round(c[name].x)}, ${Math.round(c[name].y)}, r ${Math.round(c[name].r)})`);
     await p2.screenshot({ path: path.join(outDir, `web-phone-${w}x${h}.png`) });
@@ -250,7 +289,7 @@ try {
   const message = await p3.evaluate('document.getElementById("message").textContent');
   check(/WebGL2/.test(message) && (await p3.evaluate('!window.Module')), `without WebGL2 the page says: "${message}"`);
 } catch (e) {
-  check(false, 'the browser test ran through: ' + (e.stack || e));
+  check(false, e instanceof Stop ? e.message : 'the browser test ran through: ' + (e.stack || e));
 } finally {
   if (browser) await browser.close().catch(() => {});
   server.close();
