@@ -24,6 +24,8 @@ constexpr float kMaxContinuousTravel = 8.0f;
 // Room the query lists start with, so steady play never grows them: bodies near one query, and
 // contact points of one query (up to four per body).
 constexpr size_t kCandidateRoom = 256;
+// Room the trigger pair lists start with: pairs of a trigger volume and a body overlapping at once.
+constexpr size_t kPairRoom = 256;
 }  // namespace
 
 using bullet::FromBt;
@@ -40,6 +42,11 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : m_owner(owner) {
     m_candidates.reserve(kCandidateRoom);
     m_sweepHits.reserve(kCandidateRoom);
     m_sweepCandidates.reserve(kCandidateRoom);
+    // The trigger pair lists trade places every step (swap), so each has the same room.
+    for (std::vector<uint64_t>* pairs : {&m_overlaps, &m_current, &m_apart, &m_apartNext})
+        pairs->reserve(kPairRoom);
+    m_passed.reserve(2 * kPairRoom);  // this step's pairs join the ones passed through
+    m_entered.reserve(kPairRoom);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -81,9 +88,21 @@ void PhysicsWorldImpl::Attach(Collider& c) {
         } else {
             slot = static_cast<int32_t>(m_bodies.size());
             m_bodies.emplace_back();
+            // Every body can be let go at once (a scene unloaded): room for all of them in the
+            // free lists, taken while bodies come into play.
+            m_freeSlots.reserve(m_bodies.capacity());
+            m_spareBodies.reserve(m_bodies.capacity());
         }
-        m_bodies[static_cast<size_t>(slot)] = std::make_unique<ColliderBody>();
-        body = m_bodies[static_cast<size_t>(slot)].get();
+        // A body let go by an earlier collider is taken again, shape and mover record included:
+        // switching colliders on and off, and loading a scene after another, makes no new bodies.
+        std::unique_ptr<ColliderBody>& entry = m_bodies[static_cast<size_t>(slot)];
+        if (!m_spareBodies.empty()) {
+            entry = std::move(m_spareBodies.back());
+            m_spareBodies.pop_back();
+        } else {
+            entry = std::make_unique<ColliderBody>();
+        }
+        body = entry.get();
         body->slot = slot;
         body->owner = &c;
         body->transform = &c.GetTransform();
@@ -129,8 +148,23 @@ void PhysicsWorldImpl::Detach(Collider& c) {
 void PhysicsWorldImpl::Release(Collider& c) {
     Detach(c);
     if (ColliderBody* body = BodyOf(c)) {
-        m_bodies[static_cast<size_t>(body->slot)].reset();
+        // Kept for the next collider that comes into play. Out of play it is no longer listed or
+        // watched (Detach); what is left of its last owner is cleared here. The built shape stays:
+        // a collider of the same size takes it as it is.
+        body->owner = nullptr;
+        body->transform = nullptr;
+        body->slot = -1;
+        body->object.setUserIndex(-1);
+        body->syncedVersion = 0;
+        body->dirty = true;
+        body->isTrigger = false;
+        body->hasStepPose = false;
+        body->movedSinceStep = false;
+        body->changeStamp = 0;
+        if (body->rest)
+            body->rest->queried = false;
         m_freeSlots.push_back(c.m_slot);
+        m_spareBodies.push_back(std::move(m_bodies[static_cast<size_t>(c.m_slot)]));
     }
     c.m_slot = -1;
     c.m_world = nullptr;

@@ -99,7 +99,8 @@ private:
 
     std::vector<std::unique_ptr<ColliderBody>> m_bodies;  // by slot
     std::vector<int32_t> m_freeSlots;
-    std::vector<ColliderBody*> m_live;  // bodies in play
+    std::vector<std::unique_ptr<ColliderBody>> m_spareBodies;  // let go by their colliders, kept for reuse
+    std::vector<ColliderBody*> m_live;                         // bodies in play
     std::vector<WatchedTransform> m_watches;
     std::vector<int32_t> m_freeWatches;
     std::vector<int32_t> m_changedWatches;  // entries the next sync visits, each once
