@@ -138,6 +138,16 @@ void Animation::Prepare() {
         BindAll();
 }
 
+void Animation::OnSceneLoaded() {
+    // Binding is per-load work: done with the load, the scene's first frame only plays. A clip that
+    // names an object or an operation not there yet (a script may add it as the scene starts) waits
+    // for the first step, which binds it then or reports it.
+    EnsureBuilt();
+    PresetCopies();
+    if (m_bindingsDirty && TargetsPresent())
+        BindAll();
+}
+
 void Animation::PresetCopies() {
     if (!m_copyStore.empty())
         return;

@@ -61,6 +61,9 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    // The scene is whole: the clips are bound now (Prepare), unless something a clip names is not
+    // there yet; then the first animation step binds them, and reports what is missing.
+    void OnSceneLoaded() override;
     void OnDestroy() override;
     const char* TypeName() const override { return "Animation"; }
 
@@ -158,6 +161,7 @@ private:
 
     // Binding and sampling (Animation_sample.cpp).
     void BindAll();
+    bool TargetsPresent() const;  // every clip still to bind finds all it animates and calls
     int BindingIndexOf(const AnimationClip& clip) const;
     int BindClip(const AnimationClip& clip);
     int ChannelFor(int kind, Transform* transform, GameObject* object, Component* colorOwner,

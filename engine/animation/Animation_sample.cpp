@@ -98,6 +98,31 @@ void Animation::BindAll() {
     m_pendingEvents.reserve(events + 8);
 }
 
+bool Animation::TargetsPresent() const {
+    Transform& root = GetTransform();
+    const auto offered = [this](const std::string& call) {
+        for (const auto& component : GetGameObject().Components())
+            if (component->InvocableIndex(call) >= 0)
+                return true;
+        return false;
+    };
+    for (const auto& s : m_states) {
+        if (s->m_binding >= 0)
+            continue;
+        const AnimationClip& c = *s->m_clip;
+        for (const AnimationClip::Track& track : c.Tracks()) {
+            Transform* target = track.path.empty() ? &root : root.Find(track.path);
+            Component* colorOwner = nullptr;
+            if (!target || (!track.color.empty() && !ColorTargetOf(target->GetGameObject(), colorOwner)))
+                return false;
+        }
+        for (const auto& event : c.Events())
+            if (!offered(event.call))
+                return false;
+    }
+    return true;
+}
+
 int Animation::BindingIndexOf(const AnimationClip& c) const {
     for (size_t i = 0; i < m_bindings.size(); ++i)
         if (m_bindings[i]->clip == &c)

@@ -89,6 +89,13 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
+    // Once, when a scene load has built and woken every object of the scene, before its first
+    // frame: to every component of the new scene that has been created (its object was on at the
+    // load) and is not going. Work that needs the whole scene in place (binding to other objects,
+    // sizing pools by what the scene holds) belongs here rather than in OnStart, so that the
+    // scene's first frame does only a frame's work. Objects made later (prefabs, objects switched
+    // on for the first time) do not hear it.
+    virtual void OnSceneLoaded() {}
     virtual void OnUpdate() {}
     virtual void OnPhysicsStep() {}
     virtual void OnAfterUpdate() {}

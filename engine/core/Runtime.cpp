@@ -760,7 +760,26 @@ bool Runtime::LoadSceneNow(const std::string& name, std::string& error) {
         return false;
     }
     m_lastSceneError.clear();
+    NotifySceneLoaded();
     return true;
+}
+
+void Runtime::NotifySceneLoaded() {
+    // Index loops over what stood when the load ended: a hook may make objects or components (they
+    // are woken as they are made) and may queue destruction, which waits for the end of a frame.
+    const Scene* scene = m_activeScene.get();
+    const size_t objects = m_objectList.size();
+    for (size_t i = 0; i < objects; ++i) {
+        GameObject& o = *m_objectList[i];
+        if (o.m_scene != scene || o.m_destroyQueued)
+            continue;
+        const size_t count = o.m_components.size();
+        for (size_t k = 1; k < count; ++k) {
+            Component* c = o.m_components[k].get();
+            if (c->m_created && !c->m_destroyed)
+                c->OnSceneLoaded();
+        }
+    }
 }
 
 void Runtime::RequestQuit(int exitCode) {

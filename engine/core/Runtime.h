@@ -148,6 +148,7 @@ public:
     const Scene& ActiveScene() const { return *m_activeScene; }
     void RequestSceneLoad(const std::string& name);
     // Loads a scene now (start-up): replaces the current one; false with a reason on content errors.
+    // Once the scene is built and woken, its components hear OnSceneLoaded (Component.h).
     bool LoadSceneNow(const std::string& name, std::string& error);
     // Why the last load failed, as one line that names the scene ("cannot load scene 'X': ..."); the
     // loader has logged each content error itself, so this line does not repeat them.
@@ -238,6 +239,7 @@ private:
     void CollectTree(GameObject& root, std::vector<GameObject*>& out);
     void ReleaseTask(int index);
     void UnloadSceneObjects();
+    void NotifySceneLoaded();
     void ActivationChanged(GameObject& object, bool nowActive);
     friend class GameObject;
     friend class Component;

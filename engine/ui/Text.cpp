@@ -29,6 +29,18 @@ void Text::OnCreate() {
         Log::Error("UI: text '" + GetTransform().Path() + "' is not valid UTF-8; bad bytes show as U+FFFD");
     m_dirty = true;
     m_decoded = false;
+    TakeRoom();  // with the text's object, not at its first layout
+}
+
+void Text::TakeRoom() {
+    // Room for a text twice as long (at least 32 characters): counters and timers grow a digit at
+    // a time, and changing them then lays out again without allocating.
+    if (m_codepoints.capacity() >= std::max<size_t>(m_text.size(), 1))
+        return;
+    const size_t room = std::max<size_t>(32, 2 * m_text.size());
+    m_codepoints.reserve(room);
+    m_glyphs.reserve(room);
+    m_lines.reserve(8);
 }
 
 void Text::SetText(std::string_view text) {
@@ -83,14 +95,7 @@ Vector2 Text::PreferredSize() const {
 
 void Text::Rebuild(const UiGeometry& g, int pixelSize) {
     Font& font = Font::Default();
-    // Room for a text twice as long (at least 32 characters): counters and timers grow a digit at
-    // a time, and changing them then lays out again without allocating.
-    if (m_codepoints.capacity() < m_text.size()) {
-        const size_t room = std::max<size_t>(32, 2 * m_text.size());
-        m_codepoints.reserve(room);
-        m_glyphs.reserve(room);
-        m_lines.reserve(8);
-    }
+    TakeRoom();
     if (!m_decoded) {
         Utf8::Decode(m_text, m_codepoints);
         m_decoded = true;

@@ -63,6 +63,7 @@ private:
         int atlasX = 0, atlasY = 0, atlasW = 0, atlasH = 0;
     };
     void Rebuild(const UiGeometry& g, int pixelSize);
+    void TakeRoom();  // room to lay out a text twice as long as this one, taken once it outgrows it
 
     std::string m_text;
     float m_fontSize = 24.0f;

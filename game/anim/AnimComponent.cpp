@@ -47,6 +47,11 @@ void AnimComponent::OnCreate() {
         ry::Log::Error(GetGameObject().Name() + " unkown type of FSM");
 }
 
+void AnimComponent::OnSceneLoaded() {
+    if (FSM)
+        FSM->Prepare();
+}
+
 void AnimComponent::OnStart() {
     if (!FSM)
         return;

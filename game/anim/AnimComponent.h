@@ -51,6 +51,7 @@ public:
     void Deactivate();
 
     void OnCreate() override;
+    void OnSceneLoaded() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;

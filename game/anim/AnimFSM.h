@@ -43,6 +43,9 @@ public:
     AnimFSM(const AnimFSM&) = delete;
     AnimFSM& operator=(const AnimFSM&) = delete;
 
+    // Builds what the machine has not built yet (its states) without starting it: called when the
+    // scene it came with has loaded, so that its first frame builds nothing.
+    virtual void Prepare() {}
     // Makes the idle state current and activates it with no action; clears the queued state.
     virtual void Initialize();
     virtual void DoAction(const ActionRef& action) = 0;

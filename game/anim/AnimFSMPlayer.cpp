@@ -15,10 +15,14 @@ constexpr E_AnimStateKind kStates[AnimFSMPlayer::kStateCount] = {
 
 AnimFSMPlayer::AnimFSMPlayer(ry::Animation& animEngine, Agent& owner) : AnimFSM(animEngine, owner) {}
 
-void AnimFSMPlayer::Initialize() {
+void AnimFSMPlayer::Prepare() {
     // The states are built once; starting again (a respawn) reuses them.
     if (AnimStates.empty())
         BuildStates(kStates);
+}
+
+void AnimFSMPlayer::Initialize() {
+    Prepare();
     AnimFSM::Initialize();
 }
 

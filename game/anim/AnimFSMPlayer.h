@@ -1,5 +1,5 @@
 // AnimFSMPlayer: the hero's machine: idle, go to, free move, melee attack, roll, lever, teleport, injury,
-// death. It builds its states on the first Initialize (the hero's first frame).
+// death. It builds its states when its scene has loaded (Prepare), or else at its first Initialize.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@ public:
 
     AnimFSMPlayer(ry::Animation& animEngine, Agent& owner);
 
+    void Prepare() override;
     void Initialize() override;
     void DoAction(const ActionRef& action) override;
     const char* TypeName() const override { return "AnimFSMPlayer"; }

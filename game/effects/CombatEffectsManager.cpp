@@ -74,7 +74,15 @@ void CombatEffectsManager::OnCreate() {
     Disappear.Init(kDisappearCount);
 }
 
+void CombatEffectsManager::OnSceneLoaded() {
+    GrowDisappearPool();
+}
+
 void CombatEffectsManager::OnStart() {
+    GrowDisappearPool();  // already done when the manager came with a scene load
+}
+
+void CombatEffectsManager::GrowDisappearPool() {
     int enemies = 0;
     for (const ry::GameObject* o : ry::Runtime::Current().Objects())
         if (!o->IsDestroyed() && o->Tag() != kHeroTag && o->GetComponent<Agent>())

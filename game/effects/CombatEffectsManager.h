@@ -37,8 +37,9 @@ public:
     static constexpr int kSpawnCount = 5;
     static constexpr int kDisappearCount = 1;
     // Every fallen enemy vanishes with the disappear effect, and enemies fall together: when the
-    // scene starts the pool is grown to one copy per enemy of the scene (placed, or waiting in a
-    // spawn zone), up to this many, so that deaths do not build copies mid-fight.
+    // scene has loaded the pool is grown to one copy per enemy of the scene (placed, or waiting in
+    // a spawn zone), up to this many, so that deaths do not build copies mid-fight. A manager made
+    // outside a scene load does it when it starts.
     static constexpr int kDisappearAhead = 6;
     static constexpr const char* kHeroTag = "Player";  // the hero is no enemy
     static constexpr int kWhirlCount = 3;
@@ -93,10 +94,14 @@ public:
     static constexpr float kWhirlHeight = 1.6f;
 
     void OnCreate() override;
+    void OnSceneLoaded() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
     const char* TypeName() const override { return "CombatEffectsManager"; }
+
+private:
+    void GrowDisappearPool();
 };
 
 }  // namespace game

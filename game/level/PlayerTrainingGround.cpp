@@ -8,6 +8,11 @@
 
 namespace game {
 
+void PlayerTrainingGround::OnSceneLoaded() {
+    if (SpawnZone* zone = Zone.Get())
+        zone->EnemiesAlive.reserve(zone->EnemiesAlive.size() + Targets.size());
+}
+
 void PlayerTrainingGround::OnStart() {
     Player* player = Player::Instance();
     if (!player) {

@@ -31,6 +31,8 @@ public:
         f("GameZone", GameZone);
     }
 
+    // Room in the zone's list of the living for the targets, made with the scene.
+    void OnSceneLoaded() override;
     void OnStart() override;
     const char* TypeName() const override { return "PlayerTrainingGround"; }
 };

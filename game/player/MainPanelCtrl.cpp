@@ -63,9 +63,21 @@ void MainPanelCtrl::OnCreate() {
     });
 }
 
-void MainPanelCtrl::OnStart() {
-    btnMessageTemplate = ry::Resources::Load(kButtonMessagePath);
+void MainPanelCtrl::OnSceneLoaded() {
+    PrepareIconRow();
+}
 
+void MainPanelCtrl::PrepareIconRow() {
+    if (m_IconRowPrepared)
+        return;
+    m_IconRowPrepared = true;
+    btnMessageTemplate = ry::Resources::Load(kButtonMessagePath);
+    if (ry::Transform* panel = SkillPanel.Get())
+        ComboProgressPanel = ChildAt(panel, 2);
+    MakeSpareIcons();
+}
+
+void MainPanelCtrl::OnStart() {
     auto checkCount = [this](const std::vector<const ry::Sprite*>& sprites, int want, const char* field) {
         int missing = 0;
         for (int i = 0; i < want; ++i)
@@ -97,7 +109,7 @@ void MainPanelCtrl::OnStart() {
         for (ry::Image* image : {bai.Get(), shi.Get(), ge.Get(), text.Get()})
             SetShown(image, false);
     }
-    MakeSpareIcons();
+    PrepareIconRow();  // done at the load when the HUD came with the scene
     if (ry::Transform* panel = PlayerBgPanel.Get()) {
         curCoin = ComponentOnChild<ry::Text>(panel, 1);
         playerHPBar = ComponentOnChild<ry::Slider>(panel, 2);

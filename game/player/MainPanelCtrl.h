@@ -91,6 +91,9 @@ public:
     int ProgressIconCount() const;  // icons shown in the row
 
     void OnCreate() override;
+    // The combo row's spare icons are made with the scene, not in its first frame (a HUD made
+    // outside a scene load makes them when it starts).
+    void OnSceneLoaded() override;
     void OnStart() override;
     void OnUpdate() override;
     const char* TypeName() const override { return "MainPanelCtrl"; }
@@ -98,6 +101,7 @@ public:
 private:
     void ShowCoinsAndHealth();
     void ShowDigit(ry::Image* digit, bool shown, int value);
+    void PrepareIconRow();  // once: the icon template, the row, and the spare icons
     void MakeSpareIcons();
     ry::GameObject* TakeIcon(ry::Transform& row);
     void ShowProgressIcon(int slot, int buttonIndex);
@@ -118,6 +122,7 @@ private:
     std::vector<ry::Ref<ry::GameObject>> m_Icons;       // the row's icons in order; those past the progress are off
     std::vector<ry::Ref<ry::GameObject>> m_SpareIcons;  // made at the start, off, not yet in the row
 
+    bool m_IconRowPrepared = false;
     int m_ShownCoins = -1;  // the coin text is rewritten only when the balance changes
     bool m_CoinTextSet = false;
 };

@@ -1,27 +1,25 @@
 // Steady play allocates nothing: the bot fights through the Sandbox and the test level in turn,
 // each scene reloaded for every visit, and after the warm-up (the first visit of each scene: its
-// first load and the first use of every pool) no frame may make a heap allocation. The reload
-// itself and the first frame of each reloaded scene (where every loaded object starts) belong to
-// loading a scene and are not held to it; every later frame is, spawn rounds, arrows, effects,
-// deaths and the HUD included.
+// first load and the first use of every pool) no frame may make a heap allocation — the first
+// frame of each reloaded scene included, spawn rounds, arrows, effects, deaths, the physics world
+// and the HUD included. Loading a scene is not a frame: the reload between two visits is not
+// counted, nor a frame in which the game loaded a scene of its own accord (a won level fading to
+// the menu), which builds objects by design.
 //
 // The count is exact, not a timing. In the sanitizer build coroutine frames come from malloc
 // rather than from the routine pool (engine/core/Routine.cpp), so this test does not see the
 // pool's growth there; bench/bench_allocations counts it in the other builds.
 //
-// One exception, counted apart and reported but not held to zero yet: allocations made inside the
-// physics world (its body slots and trigger-pair lists), which that subsystem is to size ahead
-// itself. They are told apart by the names on their stack (the program exports its symbols).
-//
 // A failure prints the stacks of the first allocations it saw.
-#include <dlfcn.h>
-#include <execinfo.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/SteadyPlay.h"
 
@@ -32,27 +30,9 @@ constexpr int kStacksShown = 5;
 
 int g_stacksLeft = 0;
 const ry::test::SteadyPlay* g_play = nullptr;
-uint64_t g_inPhysics = 0;  // counted allocations made inside the physics world
-
-bool InPhysicsWorld() {
-    void* frames[64];
-    const int n = backtrace(frames, 64);
-    for (int i = 0; i < n; ++i) {
-        Dl_info info;
-        if (dladdr(frames[i], &info) && info.dli_sname && std::strstr(info.dli_sname, "PhysicsWorldImpl"))
-            return true;
-    }
-    return false;
-}
 
 void ShowAllocation(std::size_t size) {
-    if (!g_play || g_play->FrameInVisit() == 0)
-        return;
-    if (InPhysicsWorld()) {
-        ++g_inPhysics;
-        return;
-    }
-    if (g_stacksLeft <= 0)
+    if (!g_play || g_stacksLeft <= 0)
         return;
     --g_stacksLeft;
     std::fprintf(stderr, "---- an allocation of %zu bytes in frame %d of a visit:\n", size, g_play->FrameInVisit());
@@ -69,19 +49,24 @@ TEST(SteadyPlayAllocations, NoFrameAllocatesAfterTheWarmUpOverReloadsOfTheSandbo
 
     g_play = &play;
     g_stacksLeft = kStacksShown;
-    g_inPhysics = 0;
     ry::test::AllocationCounter::SetObserver(&ShowAllocation);
     uint64_t allocations = 0;
     uint64_t bytes = 0;
+    uint64_t inFirstFrames = 0;
     int framesWithAllocations = 0;
-    int firstFramesSkipped = 0;
+    int firstFrames = 0;
+    int loadFrames = 0;
     std::string where;
     for (int i = 0; i < kCountedFrames; ++i) {
         const ry::test::SteadyPlayFrame f = play.Frame();
         ASSERT_TRUE(play.Error().empty()) << play.Error();
-        if (f.sceneLoaded || f.frameInVisit == 0) {
-            ++firstFramesSkipped;
+        if (f.sceneLoaded) {
+            ++loadFrames;
             continue;
+        }
+        if (f.frameInVisit == 0) {
+            ++firstFrames;
+            inFirstFrames += f.made.count;
         }
         if (f.made.count > 0) {
             if (framesWithAllocations < 5)
@@ -96,11 +81,50 @@ TEST(SteadyPlayAllocations, NoFrameAllocatesAfterTheWarmUpOverReloadsOfTheSandbo
     g_play = nullptr;
 
     EXPECT_GE(play.Visits(), 4) << "the session should reload each scene more than once";
-    EXPECT_GE(firstFramesSkipped, play.Visits());
-    std::printf("allocations after the warm-up: %llu, of which %llu inside the physics world\n",
-                static_cast<unsigned long long>(allocations), static_cast<unsigned long long>(g_inPhysics));
-    EXPECT_EQ(allocations - g_inPhysics, 0u)
-        << bytes << " bytes in " << framesWithAllocations << " frames with allocations, the first:" << where;
+    EXPECT_GE(firstFrames, play.Visits() - loadFrames) << "the first frame of every reloaded scene is counted";
+    std::printf(
+        "allocations after the warm-up: %llu (%llu in the first frames of %d reloaded scenes); %d frames "
+        "loaded a scene themselves\n",
+        static_cast<unsigned long long>(allocations), static_cast<unsigned long long>(inFirstFrames), firstFrames,
+        loadFrames);
+    EXPECT_EQ(allocations, 0u) << bytes << " bytes in " << framesWithAllocations
+                               << " frames with allocations, the first:" << where;
+}
+
+// Something in the scene that allocates once per frame.
+class AllocatesEachFrame : public ry::Component {
+public:
+    void OnUpdate() override { m_kept = std::make_unique<std::array<char, 64>>(); }
+    const char* TypeName() const override { return "AllocatesEachFrame"; }
+
+private:
+    std::unique_ptr<std::array<char, 64>> m_kept;
+};
+
+// The count sees the game's own frames: one allocation put back into the frame shows in every
+// counted frame, so the test above cannot pass because nothing was counted.
+TEST(SteadyPlayAllocations, OneAllocationPutBackIntoTheFrameIsCountedInEveryFrame) {
+    ry::test::SteadyPlayOptions options;
+    options.scenes = {"Sandbox"};
+    options.framesPerVisit = 120;
+    ry::test::SteadyPlay play(options);
+    std::string error;
+    ASSERT_TRUE(play.WarmUp(error)) << error;
+
+    const ry::test::SteadyPlayFrame first = play.Frame();  // the reloaded scene's first frame
+    ASSERT_EQ(first.frameInVisit, 0);
+    EXPECT_EQ(first.made.count, 0u);
+    play.GetRuntime().CreateGameObject("AllocatesEachFrame")->AddComponent<AllocatesEachFrame>();
+    int counted = 0;
+    for (int i = 0; i < 60; ++i) {
+        const ry::test::SteadyPlayFrame f = play.Frame();
+        if (f.frameInVisit == 0 || f.sceneLoaded)
+            break;  // the bot has finished: the object went with the scene
+        EXPECT_EQ(f.made.count, 1u) << "frame " << f.frameInVisit;
+        EXPECT_GE(f.made.bytes, 64u);
+        ++counted;
+    }
+    EXPECT_GE(counted, 30) << "the visit should last long enough to count";
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // switched off) plays exactly as one that is not: same pose, same events, same queued copies.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationTestRig.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 using namespace ry;
@@ -68,3 +71,44 @@ TEST(AnimationPrepare, PreparingTwiceOrAfterWakingChangesNothing) {
     rt.StepFrames(30, kFrame);
     EXPECT_NEAR(rig.figure->GetTransform().LocalPosition().x, 10.0f, 0.2f);
 }
+
+// ---- bound when the scene has loaded ------------------------------------------------------
+
+struct LoadCase {
+    const char* name;
+    bool armThereAtLoad;  // the animated arm has its name when the scene has loaded
+    bool armThereLater;   // ... or gets it before the first frame (a script setting the scene up)
+    int errors;           // what the player reports about the arm
+};
+
+class AnimationBoundAtLoad : public ::testing::TestWithParam<LoadCase> {};
+
+// The load hook binds what it can find; what is not there yet is bound (or reported) by the first
+// step as it always was: either way the strike plays the same and is reported at most once.
+TEST_P(AnimationBoundAtLoad, PlaysAsIfBoundAtTheFirstStepAndReportsAMissingTargetOnce) {
+    const LoadCase& c = GetParam();
+    Runtime rt;
+    AnimationTestRig rig(rt, {"test/strike"});
+    GameObject& arm = rig.armR->GetGameObject();
+    if (!c.armThereAtLoad)
+        arm.SetName("Elsewhere");
+    LogCapture log;
+    rig.anim->OnSceneLoaded();
+    if (c.armThereLater)
+        arm.SetName("ArmR");
+    rig.anim->Play("strike");
+    rt.StepFrames(12, kFrame);
+    const bool armThere = c.armThereAtLoad || c.armThereLater;
+    EXPECT_FLOAT_EQ(rig.armR->LocalPosition().y, armThere ? 5.0f : 0.0f);
+    EXPECT_EQ(rig.events->Count("Swoosh"), 1);
+    EXPECT_EQ(log.Count("Hips/Chest/ArmR"), c.errors);
+    rig.anim->OnSceneLoaded();  // a second load of nothing new binds nothing again
+    rt.StepFrames(12, kFrame);
+    EXPECT_EQ(log.Count("Hips/Chest/ArmR"), c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Animation, AnimationBoundAtLoad,
+                         ::testing::Values(LoadCase{"AllThere", true, false, 0},
+                                           LoadCase{"ArmNamedBeforeTheFirstFrame", false, true, 0},
+                                           LoadCase{"ArmNeverThere", false, false, 1}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
