@@ -7,7 +7,11 @@
 // scene of its own accord (a won level fading to the menu), which is reported as load_frames.
 //
 // Counters: allocs_per_frame and bytes_per_frame over the counted frames; max_allocs_in_a_frame;
-// visits (scene reloads after the warm-up). Steady play allocates nothing: the first two read 0.
+// allocs_in_first_frames (the first frame of each reloaded scene); visits (scene reloads after the
+// warm-up). Steady play allocates nothing: the first two read 0. The collision library takes its
+// memory through a hook of its own rather than operator new: library_allocs_per_frame counts the
+// blocks it took from the system heap during the counted frames (PhysicsWorld::LibraryAllocations,
+// SteadyPlayFrame::libraryMade), which reads 0 too.
 //
 // RYVANE_ALLOC_TRACE=N prints the stacks of the first N counted allocations to stderr (build with
 // symbols, e.g. Debug with -O1 -g, to read them).
@@ -30,7 +34,6 @@ constexpr int kCountedFrames = 20000;
 
 long g_traceLeft = 0;
 const ry::test::SteadyPlay* g_play = nullptr;
-
 void TraceAllocation(std::size_t size) {
     if (g_traceLeft <= 0)
         return;
@@ -70,6 +73,7 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
     uint64_t worst = 0;
     int loadFrames = 0;
     uint64_t firstFrames = 0;
+    uint64_t libraryAllocations = 0;
     for (auto _ : state) {
         const ry::test::SteadyPlayFrame f = play.Frame();
         if (f.sceneLoaded) {
@@ -79,6 +83,7 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
         if (f.frameInVisit == 0)
             firstFrames += f.made.count;
         allocations += f.made.count;
+        libraryAllocations += f.libraryMade;
         bytes += f.made.bytes;
         worst = std::max(worst, f.made.count);
     }
@@ -93,6 +98,7 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
     state.counters["load_frames"] = loadFrames;
     state.counters["allocs_in_first_frames"] = static_cast<double>(firstFrames);
     state.counters["visits"] = play.Visits();
+    state.counters["library_allocs_per_frame"] = static_cast<double>(libraryAllocations) / counted;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -226,6 +227,10 @@ void PhysicsWorld::ShapeChanged(Collider& collider) {
 }
 void PhysicsWorld::TriggerFlagChanged(Collider& collider) {
     m_impl->TriggerFlagChanged(collider);
+}
+
+uint64_t PhysicsWorld::LibraryAllocations() {
+    return BulletHeap::GetStats().systemAllocations;
 }
 
 int PhysicsWorld::BodyCount() const {

@@ -93,6 +93,9 @@ public:
     int BodyCount() const;     // colliders in play
     int OverlapCount() const;  // trigger pairs overlapping after the last step
     const QueryStats& Stats() const;
+    // Blocks the collision library has taken from the system heap since the program started (it
+    // keeps the small ones it gives back for reuse: BulletHeap.h).
+    static uint64_t LibraryAllocations();
 
     // Subsystem
     void OnPhysicsStepEnd() override;

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/AabbCandidateCallback.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactQueryCallback.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -33,6 +34,7 @@ using bullet::Pose;
 using bullet::ToBt;
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : m_owner(owner) {
+    assert(BulletHeap::Installed() && "the collision library's heap is in place before any world");
     // The pair cache only ever holds trigger pairs (see TriggerPairFilter), so checking all of them
     // for staleness every step is cheap; Bullet's default of 10 % keeps pairs that ended listed
     // for several steps.

@@ -2,9 +2,10 @@
 // each scene reloaded for every visit, and after the warm-up (the first visit of each scene: its
 // first load and the first use of every pool) no frame may make a heap allocation — the first
 // frame of each reloaded scene included, spawn rounds, arrows, effects, deaths, the physics world
-// and the HUD included. Loading a scene is not a frame: the reload between two visits is not
-// counted, nor a frame in which the game loaded a scene of its own accord (a won level fading to
-// the menu), which builds objects by design.
+// and the HUD included. The collision library allocates through a hook of its own rather than
+// operator new; the blocks it takes from the system heap are held to zero as well. Loading a scene
+// is not a frame: the reload between two visits is not counted, nor a frame in which the game
+// loaded a scene of its own accord (a won level fading to the menu), which builds objects by design.
 //
 // The count is exact, not a timing. In the sanitizer build coroutine frames come from malloc
 // rather than from the routine pool (engine/core/Routine.cpp), so this test does not see the
@@ -53,6 +54,9 @@ TEST(SteadyPlayAllocations, NoFrameAllocatesAfterTheWarmUpOverReloadsOfTheSandbo
     uint64_t allocations = 0;
     uint64_t bytes = 0;
     uint64_t inFirstFrames = 0;
+    uint64_t library = 0;
+    int framesWithLibraryAllocations = 0;
+    std::string libraryWhere;
     int framesWithAllocations = 0;
     int firstFrames = 0;
     int loadFrames = 0;
@@ -74,8 +78,15 @@ TEST(SteadyPlayAllocations, NoFrameAllocatesAfterTheWarmUpOverReloadsOfTheSandbo
                          " of visit " + std::to_string(f.visit) + " (" + *f.scene + ")";
             ++framesWithAllocations;
         }
+        if (f.libraryMade > 0) {
+            if (framesWithLibraryAllocations < 5)
+                libraryWhere += "\n  " + std::to_string(f.libraryMade) + " in frame " + std::to_string(f.frameInVisit) +
+                                " of visit " + std::to_string(f.visit) + " (" + *f.scene + ")";
+            ++framesWithLibraryAllocations;
+        }
         allocations += f.made.count;
         bytes += f.made.bytes;
+        library += f.libraryMade;
     }
     ry::test::AllocationCounter::SetObserver(nullptr);
     g_play = nullptr;
@@ -87,6 +98,8 @@ TEST(SteadyPlayAllocations, NoFrameAllocatesAfterTheWarmUpOverReloadsOfTheSandbo
         "loaded a scene themselves\n",
         static_cast<unsigned long long>(allocations), static_cast<unsigned long long>(inFirstFrames), firstFrames,
         loadFrames);
+    EXPECT_EQ(library, 0u) << "the collision library took blocks from the system heap in "
+                           << framesWithLibraryAllocations << " frames, the first:" << libraryWhere;
     EXPECT_EQ(allocations, 0u) << bytes << " bytes in " << framesWithAllocations
                                << " frames with allocations, the first:" << where;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "game/bot/BotPilot.h"
 
@@ -72,9 +73,11 @@ SteadyPlayFrame SteadyPlay::Frame() {
     frame.frameInVisit = m_VisitFrames;
     const Scene* before = &m_Runtime.ActiveScene();
     const AllocationTally start = AllocationCounter::Total();
+    const uint64_t libraryStart = PhysicsWorld::LibraryAllocations();
     AllocationCounter::Start();
     m_Runtime.Step(m_Options.frameTime);
     AllocationCounter::Stop();
+    frame.libraryMade = PhysicsWorld::LibraryAllocations() - libraryStart;
     ++m_VisitFrames;
     const AllocationTally end = AllocationCounter::Total();
     frame.made = {end.count - start.count, end.bytes - start.bytes};

@@ -33,6 +33,7 @@ struct SteadyPlayOptions {
 
 struct SteadyPlayFrame {
     AllocationTally made;                // allocations of this frame
+    uint64_t libraryMade = 0;            // blocks the collision library took from the system heap
     bool sceneLoaded = false;            // the game loaded a scene during the frame
     int visit = 0;                       // which visit the frame belongs to (0 = the first after warm-up)
     int frameInVisit = 0;                // 0 for the first frame of the reloaded scene
