@@ -10,7 +10,9 @@
 // Counters: allocs_per_frame and bytes_per_frame count every global operator new made during the
 // measured frames (tests/support/AllocationCounter counts only while rt.Step runs in the timed
 // loop); max_allocs_in_a_frame is the worst single frame; restarts is how many scene reloads the
-// run needed. Steady play is meant to allocate nothing, so the first two should read 0.
+// run needed; library_allocs_per_frame counts the blocks the collision library took from the system
+// heap in those frames (it allocates through a hook of its own). Steady play is meant to allocate
+// nothing, so allocs_per_frame, bytes_per_frame and library_allocs_per_frame should read 0.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
 #include "game/bot/BotPilot.h"
@@ -85,6 +88,7 @@ void SandboxFrame(benchmark::State& state, bool withBot) {
     uint64_t allocations = 0;
     uint64_t bytes = 0;
     uint64_t worstFrame = 0;
+    uint64_t library = 0;
     int restarts = 0;
     for (auto _ : state) {
         if (pilot && pilot->IsFinished()) {
@@ -98,9 +102,11 @@ void SandboxFrame(benchmark::State& state, bool withBot) {
             state.ResumeTiming();
         }
         const ry::test::AllocationTally before = ry::test::AllocationCounter::Total();
+        const uint64_t libraryBefore = ry::PhysicsWorld::LibraryAllocations();
         ry::test::AllocationCounter::Start();
         rt.Step(kFrameTime);
         ry::test::AllocationCounter::Stop();
+        library += ry::PhysicsWorld::LibraryAllocations() - libraryBefore;
         const uint64_t made = ry::test::AllocationCounter::Total().count - before.count;
         allocations += made;
         bytes += ry::test::AllocationCounter::Total().bytes - before.bytes;
@@ -110,6 +116,7 @@ void SandboxFrame(benchmark::State& state, bool withBot) {
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations), perFrame);
     state.counters["bytes_per_frame"] = benchmark::Counter(static_cast<double>(bytes), perFrame);
     state.counters["max_allocs_in_a_frame"] = static_cast<double>(worstFrame);
+    state.counters["library_allocs_per_frame"] = benchmark::Counter(static_cast<double>(library), perFrame);
     state.counters["restarts"] = restarts;
     state.counters["objects"] = ry::Object::LiveCount();
 }

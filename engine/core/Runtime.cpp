@@ -21,6 +21,12 @@ Runtime::Runtime(RuntimeConfig config) : m_config(config) {
     m_delayedDestroys.reserve(64);
     m_destroyQueue.reserve(64);
     m_componentDestroyQueue.reserve(16);
+    // ... and for the trees destroyed and the routines running in a fight, so a fresh runtime's
+    // first deaths and first routines do not grow them.
+    m_destroyTree.reserve(256);
+    m_treeWalk.reserve(64);
+    m_tasks.reserve(64);
+    m_taskOrder.reserve(128);
 }
 
 Runtime::~Runtime() {

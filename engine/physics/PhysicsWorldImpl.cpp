@@ -222,9 +222,10 @@ void PhysicsWorldImpl::Watch(ColliderBody& body) {
         } else {
             watch = static_cast<int32_t>(m_watches.size());
             m_watches.emplace_back();
-            // Every entry can be listed as changed at once: room for all of them, taken while
-            // bodies come into play rather than during a sync.
+            // Every entry can be listed as changed at once, or be free at once: room for all of
+            // them, taken while bodies come into play rather than during a sync or a switch-off.
             m_changedWatches.reserve(m_watches.capacity());
+            m_freeWatches.reserve(m_watches.capacity());
         }
         m_watches[static_cast<size_t>(watch)].transform = &t;
         t.SetObserver(this, watch);

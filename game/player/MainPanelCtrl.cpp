@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -65,6 +66,9 @@ void MainPanelCtrl::OnCreate() {
 
 void MainPanelCtrl::OnSceneLoaded() {
     PrepareIconRow();
+    // The HUD's messages (skill names, the hit counter) come and go by tweens: the tween system is
+    // made with the scene rather than at the first message of a fight.
+    ry::TweenSystem::Get();
 }
 
 void MainPanelCtrl::PrepareIconRow() {
