@@ -173,6 +173,9 @@ private:
     void ReadCurrent(Channel& ch) const;
     void FinishLayer();
     void ApplyChannels();
+    // The pose of one state of full weight that blends (not adds) its clip: what the mix makes of
+    // it, without the mixing. False, having written nothing, when the mix has to do it.
+    bool PoseOneState(AnimationState& s);
     void WriteTrackAt(const ClipBinding& binding, int track, float time);
 
     std::vector<std::unique_ptr<AnimationState>> m_states;     // named states, in the order added
@@ -197,8 +200,9 @@ private:
     size_t m_cursorCount = 0;      // key cursors the largest bound clip needs per state
     uint32_t m_poseStamp = 0;
     uint32_t m_layerStamp = 0;
-    int64_t m_poseFrame = 0;  // frame of the pose being mixed
-    int m_systemIndex = -1;   // place in AnimationSystem's list; -1 when not registered
+    int64_t m_poseFrame = 0;         // frame of the pose being mixed
+    bool m_additiveApplied = false;  // an additive clip has put an offset on a property (ever)
+    int m_systemIndex = -1;          // place in AnimationSystem's list; -1 when not registered
 };
 
 }  // namespace ry

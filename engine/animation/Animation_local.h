@@ -73,6 +73,9 @@ struct Animation::ClipBinding {
     std::vector<Ref<Component>> eventTargets;  // receivers of every event, event after event
     std::vector<int> eventCalls;               // per receiver: the index of the operation it offers
     std::vector<uint32_t> eventFirst;          // event i's receivers: [eventFirst[i], eventFirst[i + 1])
+    // No property of the clip is animated by two of its tracks: alone at full weight, each sample
+    // is the property's whole value. -1 until first asked.
+    int8_t oneTrackEach = -1;
 };
 
 }  // namespace ry

@@ -252,6 +252,8 @@ void Animation::SamplePose() {
         take(*c);
     if (m_live.empty())
         return;
+    if (m_live.size() == 1 && PoseOneState(*m_live.front()))
+        return;
     // Highest layer first; equal layers keep their order. An insertion sort: few states, and no
     // temporary buffer as a stable library sort would take.
     for (size_t i = 1; i < m_live.size(); ++i) {
@@ -465,6 +467,7 @@ void Animation::ApplyChannels() {
         ch.appliedAdditive = Vector4(0.0f);
         ch.appliedAdditiveRotation = Math::Identity();
         if (ch.hasAdditive) {
+            m_additiveApplied = true;
             ch.appliedAdditive = ch.additive;
             ch.appliedAdditiveRotation = ch.additiveRotation;
             ch.appliedFrame = m_poseFrame;
@@ -524,6 +527,90 @@ void Animation::ApplyChannels() {
             }
         }
     }
+}
+
+// Most of the time a character plays one clip at full weight (between cross-fades). The mix would
+// sum that one sample at weight one and write it: (0 + value) for positions, scales and colours,
+// the normalised (0 + sample) for rotations, nothing left to the current value, and the flag of
+// an active track. The same sums are written here, in the same order, so the pose is the mix's to
+// the bit, without starting and finishing a mixing state per channel. Left to the mix: a clip
+// that animates a property twice, an additive offset an earlier pose may have left on a property
+// (a player that ever added one always mixes), and a pose that switches an object on or off (its
+// hooks run game code, which must find the mix's order: every sample taken before any write).
+bool Animation::PoseOneState(AnimationState& s) {
+    if (s.m_weight != 1.0f || s.m_blend != AnimationBlendMode::Blend || m_additiveApplied)
+        return false;
+    ClipBinding& binding = *m_bindings[static_cast<size_t>(s.m_binding)];
+    if (binding.oneTrackEach < 0) {
+        // Channels met are marked with a pose stamp of their own (the next mix takes a new one).
+        bool once = true;
+        const uint32_t seen = ++m_poseStamp;
+        for (const TrackBinding& tb : binding.tracks)
+            for (int index : {tb.position, tb.rotation, tb.scale, tb.color, tb.active}) {
+                if (index < 0)
+                    continue;
+                Channel& ch = m_channels[static_cast<size_t>(index)];
+                once = once && ch.poseStamp != seen;
+                ch.poseStamp = seen;
+            }
+        binding.oneTrackEach = once ? 1 : 0;
+    }
+    if (binding.oneTrackEach == 0)
+        return false;
+
+    const AnimationClip& c = *s.m_clip;
+    const float t = s.SampleTime();
+    if (s.m_cursors.size() < c.Tracks().size() * kCursorsPerTrack)
+        s.m_cursors.resize(c.Tracks().size() * kCursorsPerTrack);
+    // Active flags first: one that would switch its object leaves the pose to the mix. (The mix
+    // samples it again from the same cursor, which answers the same.)
+    for (size_t k = 0; k < c.Tracks().size(); ++k) {
+        const int index = binding.tracks[k].active;
+        if (index < 0)
+            continue;
+        const Channel& ch = m_channels[static_cast<size_t>(index)];
+        if (ch.alive && ch.object->ActiveSelf() !=
+                            AnimationClip::SampleActiveAt(c.Tracks()[k].active, t,
+                                                          s.m_cursors[k * kCursorsPerTrack + Channel::kActive]))
+            return false;
+    }
+
+    m_poseFrame = FrameNow();
+    const Vector4 none(0.0f);
+    for (size_t k = 0; k < c.Tracks().size(); ++k) {
+        const AnimationClip::Track& track = c.Tracks()[k];
+        const TrackBinding& tb = binding.tracks[k];
+        KeyCursor* cursors = &s.m_cursors[k * kCursorsPerTrack];
+        if (tb.position >= 0)
+            if (const Channel& ch = m_channels[static_cast<size_t>(tb.position)]; ch.alive) {
+                const Vector4 v =
+                    none + ToVector4(AnimationClip::SampleVectorAt(track.position, t, cursors[Channel::kPosition]));
+                const Vector3 value(v.x, v.y, v.z);
+                if (value != ch.transform->LocalPosition())
+                    ch.transform->SetLocalPosition(value);
+            }
+        if (tb.rotation >= 0)
+            if (const Channel& ch = m_channels[static_cast<size_t>(tb.rotation)]; ch.alive) {
+                const Quaternion q = UnitRotation(none + ToVector4(AnimationClip::SampleRotationToMix(
+                                                             track.rotation, t, cursors[Channel::kRotation])));
+                if (q != ch.transform->LocalRotation())
+                    ch.transform->SetLocalRotationUnit(q);
+            }
+        if (tb.scale >= 0)
+            if (const Channel& ch = m_channels[static_cast<size_t>(tb.scale)]; ch.alive) {
+                const Vector4 v =
+                    none + ToVector4(AnimationClip::SampleVectorAt(track.scale, t, cursors[Channel::kScale]));
+                const Vector3 value(v.x, v.y, v.z);
+                if (value != ch.transform->LocalScale())
+                    ch.transform->SetLocalScale(value);
+            }
+        if (tb.color >= 0)
+            if (const Channel& ch = m_channels[static_cast<size_t>(tb.color)]; ch.alive)
+                ch.colorTarget->SetAnimatedColor(
+                    ch.property,
+                    ToColor(none + ToVector4(AnimationClip::SampleColorAt(track.color, t, cursors[Channel::kColor]))));
+    }
+    return true;
 }
 
 bool Animation::SampleAt(std::string_view name, float time) {

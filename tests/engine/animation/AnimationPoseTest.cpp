@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -262,4 +263,68 @@ TEST(AnimationCoveredChannels, DestroyedTargetsAreLeftAndANewBoneIsTakenUpOnRebi
     rig.anim->GetState("swing")->SetTime(0.125f);
     rig.anim->Sample();
     EXPECT_NEAR(Math::Angle(arm->LocalRotation(), Math::Identity()), 45.0f, 0.05f);
+}
+
+// A state playing alone at full weight poses the figure exactly, to the bit, as the mix poses it
+// when the same state plays over a layer it covers fully: positions, rotations (one gap wider than
+// a right angle), scales, a colour, an active flag switched on in every pass of the loop and off
+// again where it wraps, and a bone destroyed part-way through.
+TEST(AnimationOneClip, PosesAsTheMixToTheBit) {
+    const auto whole = ClipFromText(R"({ "name": "whole", "length": 0.6, "wrap": "Loop", "tracks": [
+        { "path": "Hips", "position": [[0, [0, 0, 0]], [0.3, [0, 0.5, -0.25]], [0.6, [0, 0, 0]]],
+          "rotation": [[0, [0, 0, 0]], [0.3, [10, -40, 5]], [0.6, [0, 0, 0]]],
+          "scale": [[0, [1, 1, 1]], [0.6, [1.2, 0.8, 1]]] },
+        { "path": "Hips/Chest", "rotation": [[0, [0, 0, 0]], [0.6, [0, 170, 0]]] },
+        { "path": "Hips/Chest/ArmR", "rotation": [[0, [-30, 0, 0]], [0.2, [60, 20, -10]], [0.6, [-30, 0, 0]]] },
+        { "path": "Hips/Chest/Sword", "color": { "property": "_TintColor", "keys": [[0, [1, 1, 1, 1]], [0.6, [1, 0, 0, 0.2]]] },
+          "active": [[0, false], [0.25, true]] } ] })");
+    const auto under = ClipFromText(R"({ "name": "under", "length": 1.0, "wrap": "Loop", "tracks": [
+        { "path": "Hips", "rotation": [[0, [0, 90, 0]], [1.0, [0, 0, 0]]] },
+        { "path": "Hips/Chest/ArmR", "rotation": [[0, [0, 0, 45]], [1.0, [0, 0, 0]]] } ] })");
+    ASSERT_TRUE(whole && under);
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const struct {
+        const char* name;
+        int destroyArmAt;  // frame; -1: never
+    } cases[] = {{"plays on", -1}, {"an arm destroyed part-way", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        AnimationTestRig alone(rt, {}, "Alone");
+        AnimationTestRig mixed(rt, {}, "Mixed");
+        for (AnimationTestRig* rig : {&alone, &mixed}) {
+            rig->anim->AddClip(whole.get());
+            rig->anim->AddClip(under.get());
+        }
+        alone.anim->Play("whole");
+        mixed.anim->GetState("under")->SetLayer(0);
+        mixed.anim->GetState("whole")->SetLayer(1);
+        mixed.anim->Play("under");
+        mixed.anim->Play("whole");
+        int switches = 0;
+        bool swordWasActive = alone.sword->GetGameObject().ActiveSelf();
+        for (int frame = 0; frame < 90; ++frame) {
+            if (frame == c.destroyArmAt) {
+                rt.Destroy(&alone.armR->GetGameObject());
+                rt.Destroy(&mixed.armR->GetGameObject());
+            }
+            rt.Step(kFrame);
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            const bool armGone = c.destroyArmAt >= 0 && frame >= c.destroyArmAt;
+            for (const auto& [a, b] :
+                 {std::pair{alone.hips, mixed.hips}, std::pair{alone.chest, mixed.chest},
+                  std::pair{armGone ? alone.hips : alone.armR, armGone ? mixed.hips : mixed.armR}}) {
+                EXPECT_TRUE(same(a->LocalPosition(), b->LocalPosition())) << a->GetGameObject().Name();
+                EXPECT_TRUE(same(a->LocalRotation(), b->LocalRotation())) << a->GetGameObject().Name();
+                EXPECT_TRUE(same(a->LocalScale(), b->LocalScale())) << a->GetGameObject().Name();
+            }
+            EXPECT_TRUE(same(alone.tint->Get("_TintColor"), mixed.tint->Get("_TintColor")));
+            const bool swordActive = alone.sword->GetGameObject().ActiveSelf();
+            EXPECT_EQ(swordActive, mixed.sword->GetGameObject().ActiveSelf());
+            switches += swordActive != swordWasActive ? 1 : 0;
+            swordWasActive = swordActive;
+        }
+        EXPECT_GE(switches, 4) << "the sword went on and off in every pass";
+        EXPECT_NE(alone.hips->LocalRotation(), Math::Identity()) << "the figure moved";
+    }
 }
