@@ -159,8 +159,7 @@ bool PhysicsWorld::SweepMover(const Collider& mover, const Vector3& center, cons
     ColliderBody* body = m_impl->BodyOf(mover);
     if (!body || !body->shape)
         return false;
-    if (body->built.upright && body->shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
-        static_cast<const btCapsuleShape&>(*body->shape).getUpAxis() == 1)
+    if (PhysicsWorldImpl::IsUprightCapsule(*body))
         return m_impl->SweepUpright(*body, center, motion, MoverQuery(mover, *this), hit);
     const Quaternion rotation = body->built.upright ? Math::Identity() : body->rotation;
     return m_impl->Sweep(*body->shape, bullet::Pose(center, rotation), bullet::Pose(center + motion, rotation),

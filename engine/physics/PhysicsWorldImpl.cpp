@@ -13,7 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayQueryCallback.h"
 #include "engine/physics/SweepQueryCallback.h"
-#include "engine/physics/UprightCapsuleSweep.h"
+#include "engine/physics/UprightCapsule.h"
 
 namespace ry {
 
@@ -365,6 +365,45 @@ bool PhysicsWorldImpl::ShapeContacts(const btCollisionShape& shape, const btTran
     return contacts.Touched();
 }
 
+bool PhysicsWorldImpl::IsUprightCapsule(const ColliderBody& body) {
+    return body.built.upright && body.shape && body.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+           static_cast<const btCapsuleShape&>(*body.shape).getUpAxis() == 1;
+}
+
+void PhysicsWorldImpl::UprightContacts(ColliderBody& mover, const Vector3& center, const QueryFilter& filter,
+                                       float maxSeparation, std::vector<RaycastHit>& out) {
+    // As ShapeContacts, one point per body: the nearest, in closed form where the body lines up
+    // with the capsule (UprightCapsule), by the library's contact test where it does not.
+    ++m_stats.contactQueries;
+    const auto& shape = static_cast<const btCapsuleShape&>(*mover.shape);
+    const btTransform pose = Pose(center, Math::Identity());
+    GatherCandidates(shape, pose, filter, maxSeparation);
+    UprightCapsule capsule;
+    capsule.center = center;
+    capsule.halfHeight = shape.getHalfHeight();
+    capsule.radius = shape.getRadius();
+    bool queryPlaced = false;
+    for (ColliderBody* body : m_candidates) {
+        RaycastHit hit;
+        if (capsule.Touch(*body, hit.distance, hit.normal, hit.point) == UprightCapsule::Result::Hit) {
+            if (hit.distance > maxSeparation || !body->owner)
+                continue;
+            hit.collider = body->owner;
+            out.push_back(hit);
+            continue;
+        }
+        if (!queryPlaced) {
+            m_queryObject.setCollisionShape(const_cast<btCapsuleShape*>(&shape));
+            m_queryObject.setWorldTransform(pose);
+            queryPlaced = true;
+        }
+        ContactQueryCallback contacts(&m_queryObject, nullptr, maxSeparation, &out);
+        m_world.contactPairTest(&m_queryObject, &body->object, contacts);
+    }
+    if (queryPlaced)
+        m_queryObject.setCollisionShape(&m_querySphere);
+}
+
 void PhysicsWorldImpl::GatherCandidates(const btCollisionShape& shape, const btTransform& pose,
                                         const QueryFilter& filter, float maxSeparation) {
     btVector3 aabbMin;
@@ -393,7 +432,10 @@ void PhysicsWorldImpl::MoverContacts(ColliderBody& mover, const Vector3& center,
                                      float maxSeparation, std::vector<RaycastHit>& out) {
     const Quaternion rotation = mover.built.upright ? Math::Identity() : mover.rotation;
     const btTransform pose = Pose(center, rotation);
-    ShapeContacts(*mover.shape, pose, filter, maxSeparation, &out);
+    if (IsUprightCapsule(mover))
+        UprightContacts(mover, center, filter, maxSeparation, out);
+    else
+        ShapeContacts(*mover.shape, pose, filter, maxSeparation, &out);
     if (!mover.rest)
         return;
     MoverRest& rest = *mover.rest;
@@ -503,9 +545,8 @@ bool PhysicsWorldImpl::SweepUpright(ColliderBody& mover, const Vector3& center, 
     AabbCandidateCallback gather(filter, m_sweepCandidates);
     m_broadphase.aabbTest(wayMin, wayMax, gather);
 
-    UprightCapsuleSweep sweep;
+    UprightCapsule sweep;
     sweep.center = center;
-    sweep.motion = motion;
     sweep.halfHeight = capsule.getHalfHeight();
     sweep.radius = capsule.getRadius();
     float nearest = 1.0f;  // as the library's sweep: hits at the very end of the way do not count
@@ -516,12 +557,12 @@ bool PhysicsWorldImpl::SweepUpright(ColliderBody& mover, const Vector3& center, 
         float fraction = 1.0f;
         Vector3 normal(0.0f);
         Vector3 point(0.0f);
-        switch (sweep.Against(*body, fraction, normal, point)) {
-            case UprightCapsuleSweep::Result::Miss:
+        switch (sweep.Sweep(*body, motion, fraction, normal, point)) {
+            case UprightCapsule::Result::Miss:
                 continue;
-            case UprightCapsuleSweep::Result::Hit:
+            case UprightCapsule::Result::Hit:
                 break;
-            case UprightCapsuleSweep::Result::Unsolved: {
+            case UprightCapsule::Result::Unsolved: {
                 btCollisionWorld::ClosestConvexResultCallback single(from.getOrigin(), to.getOrigin());
                 single.m_closestHitFraction = nearest;
                 btCollisionWorld::objectQuerySingle(&capsule, from, to, &body->object, body->object.getCollisionShape(),

@@ -58,9 +58,11 @@ public:
                          float deepest);
     bool Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to, const QueryFilter& filter,
                RaycastHit& hit);
+    // A character's capsule: its sweeps and contacts are solved in closed form where they can be.
+    static bool IsUprightCapsule(const ColliderBody& body);
     // Sweep of a mover's upright capsule from `center` by `motion`: the bodies its way could reach
     // are gathered first, and each is solved in closed form where its shape lines up with the
-    // capsule (UprightCapsuleSweep), by the library's sweep where it does not.
+    // capsule (UprightCapsule), by the library's sweep where it does not.
     bool SweepUpright(ColliderBody& mover, const Vector3& center, const Vector3& motion, const QueryFilter& filter,
                       RaycastHit& hit);
 
@@ -82,6 +84,9 @@ private:
     // The bodies of the mover's class of query whose bounds meet the box around `center`.
     void GatherCandidates(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
                           float maxSeparation);
+    // MoverContacts of an upright capsule.
+    void UprightContacts(ColliderBody& mover, const Vector3& center, const QueryFilter& filter, float maxSeparation,
+                         std::vector<RaycastHit>& out);
     bool PairTouching(ColliderBody& a, ColliderBody& b);
     bool PairEligible(const ColliderBody& a, const ColliderBody& b) const;
     void PurgeOverlaps(int32_t slot);

@@ -15,7 +15,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ColliderBody.h"
-#include "engine/physics/UprightCapsuleSweep.h"
+#include "engine/physics/UprightCapsule.h"
 
 using namespace ry;
 
@@ -99,9 +99,9 @@ float LowestGapOnTheWay(const ColliderBody& body, const Vector3& from, const Vec
     return lowest;
 }
 
-class UprightCapsuleSweepAgainst : public ::testing::TestWithParam<Target> {};
+class UprightCapsuleAgainst : public ::testing::TestWithParam<Target> {};
 
-TEST_P(UprightCapsuleSweepAgainst, AgreesWithTheLibrarysSweep) {
+TEST_P(UprightCapsuleAgainst, SweepAgreesWithTheLibrarysSweep) {
     const Target& target = GetParam();
     ColliderBody body;
     body.Rebuild(target.shape);
@@ -128,16 +128,15 @@ TEST_P(UprightCapsuleSweepAgainst, AgreesWithTheLibrarysSweep) {
             continue;
         const std::string where = std::string(target.name) + " sweep " + std::to_string(i);
 
-        UprightCapsuleSweep sweep;
+        UprightCapsule sweep;
         sweep.center = from;
-        sweep.motion = motion;
         sweep.halfHeight = kHalfHeight;
         sweep.radius = kRadius;
         float fraction = 1.0f;
         Vector3 normal(0.0f);
         Vector3 point(0.0f);
-        const UprightCapsuleSweep::Result result = sweep.Against(body, fraction, normal, point);
-        ASSERT_NE(result, UprightCapsuleSweep::Result::Unsolved) << where;
+        const UprightCapsule::Result result = sweep.Sweep(body, motion, fraction, normal, point);
+        ASSERT_NE(result, UprightCapsule::Result::Unsolved) << where;
         ++solved;
 
         const btTransform a = bullet::Pose(from, Math::Identity());
@@ -146,7 +145,7 @@ TEST_P(UprightCapsuleSweepAgainst, AgreesWithTheLibrarysSweep) {
         btCollisionWorld::objectQuerySingle(&capsule, a, b, &body.object, body.shape.get(),
                                             body.object.getWorldTransform(), library, 0.0f);
 
-        const bool hit = result == UprightCapsuleSweep::Result::Hit;
+        const bool hit = result == UprightCapsule::Result::Hit;
         if (hit != library.hasHit()) {
             // Only a way that grazes the body may be read either way.
             EXPECT_NEAR(LowestGapOnTheWay(body, from, motion), 0.0f, 3e-3f) << where << (hit ? ": hit" : ": missed");
@@ -178,8 +177,83 @@ TEST_P(UprightCapsuleSweepAgainst, AgreesWithTheLibrarysSweep) {
     EXPECT_GT(hits, 100) << target.name << ": the table should mostly hit";
 }
 
+// The library's contact test of one pair: every point it reports for the capsule against the body.
+struct LibraryContacts : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    int count = 0;
+    float separation = 0.0f;
+    Vector3 normal{0.0f};
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const bool selfIsA = a->getCollisionObject() == self;
+        if (count++ == 0 || cp.getDistance() < separation) {
+            separation = cp.getDistance();
+            normal = bullet::FromBt(selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+        }
+        return 0.0f;
+    }
+};
+
+TEST_P(UprightCapsuleAgainst, TouchAgreesWithTheLibrarysContactTest) {
+    const Target& target = GetParam();
+    ColliderBody body;
+    body.Rebuild(target.shape);
+    body.object.setWorldTransform(bullet::Pose(target.center, target.rotation));
+    btCapsuleShape capsule(kRadius, 2.0f * kHalfHeight);
+    btCollisionObject self;
+    self.setCollisionShape(&capsule);
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &config);
+
+    std::mt19937 random(99);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int near = 0;
+    int overlapping = 0;
+    for (int i = 0; i < 600; ++i) {
+        // Around the body, from a little inside it to half a unit clear of it.
+        const Vector3 c = target.center + Vector3(unit(random), unit(random), unit(random)) * 2.5f;
+        const float gap = Gap(body, c);
+        if (gap > 0.5f || gap < -0.3f)
+            continue;
+        const std::string where = std::string(target.name) + " spot " + std::to_string(i);
+        UprightCapsule touch;
+        touch.center = c;
+        touch.halfHeight = kHalfHeight;
+        touch.radius = kRadius;
+        float separation = 0.0f;
+        Vector3 normal(0.0f);
+        Vector3 point(0.0f);
+        if (touch.Touch(body, separation, normal, point) != UprightCapsule::Result::Hit)
+            continue;  // in so deep that the library decides
+        ++near;
+        overlapping += separation < 0.0f ? 1 : 0;
+        EXPECT_NEAR(separation, gap, 1e-4f) << where;
+
+        self.setWorldTransform(bullet::Pose(c, Math::Identity()));
+        LibraryContacts library;
+        library.self = &self;
+        library.m_closestDistanceThreshold = 1.0f;
+        world.contactPairTest(&self, &body.object, library);
+        ASSERT_EQ(library.count, 1) << where;
+        EXPECT_NEAR(separation, library.separation, 1e-3f) << where;
+        EXPECT_GT(glm::dot(normal, library.normal), 0.999f) << where;
+
+        // The point lies on the body's surface, one separation and one radius from the capsule's
+        // segment along the normal.
+        const Vector3 lower = c - Vector3(0.0f, kHalfHeight, 0.0f);
+        const Vector3 tip = point + normal * (separation + kRadius);
+        const Vector3 axisPoint = lower + Vector3(0.0f, std::clamp(tip.y - lower.y, 0.0f, 2.0f * kHalfHeight), 0.0f);
+        EXPECT_LT(glm::length(tip - axisPoint), 1e-3f) << where;
+    }
+    EXPECT_GT(near, 60) << target.name;
+    EXPECT_GT(overlapping, 5) << target.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, UprightCapsuleSweepAgainst,
+    Shapes, UprightCapsuleAgainst,
     ::testing::Values(
         Target{"another character", Capsule(0.5f, 0.5f, 1), Vector3(0.0f, 1.0f, 0.0f), Math::Identity()},
         Target{"a short wide character", Capsule(0.9f, 0.1f, 1), Vector3(0.5f, 0.0f, -0.2f), Math::Identity()},
@@ -205,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What the closed form does not solve is left to the library: a body tilted off the vertical, and
 // a start already touching (where the library's own answer decides which way is out).
-TEST(UprightCapsuleSweep, LeavesTiltedBodiesAndTouchingStartsToTheLibrary) {
+TEST(UprightCapsule, LeavesTiltedBodiesAndTouchingStartsToTheLibrary) {
     struct Case {
         const char* name;
         ColliderShape shape;
@@ -223,15 +297,16 @@ TEST(UprightCapsuleSweep, LeavesTiltedBodiesAndTouchingStartsToTheLibrary) {
         ColliderBody body;
         body.Rebuild(c.shape);
         body.object.setWorldTransform(bullet::Pose(Vector3(0.0f), c.rotation));
-        UprightCapsuleSweep sweep;
+        UprightCapsule sweep;
         sweep.center = c.start;
-        sweep.motion = Vector3(-2.0f, 0.0f, 0.0f);
         sweep.halfHeight = kHalfHeight;
         sweep.radius = kRadius;
         float fraction = 1.0f;
         Vector3 normal(0.0f);
         Vector3 point(0.0f);
-        EXPECT_EQ(sweep.Against(body, fraction, normal, point), UprightCapsuleSweep::Result::Unsolved) << c.name;
+        EXPECT_EQ(sweep.Sweep(body, Vector3(-2.0f, 0.0f, 0.0f), fraction, normal, point),
+                  UprightCapsule::Result::Unsolved)
+            << c.name;
     }
 }
 
