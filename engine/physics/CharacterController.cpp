@@ -106,12 +106,18 @@ CollisionFlags CharacterController::Move(const Vector3& displacement) {
     Transform& transform = GetTransform();
     const Vector3 start = transform.TransformPoint(m_center);
     const ColliderShape shape = DescribeShape(glm::abs(transform.LossyScale()));
-    const Vector3 from = Depenetrate(start);
-
     const float vertical = displacement.y;
     const Vector3 horizontal = Flat(displacement);
     const bool walking = Math::SqrMagnitude(horizontal) > kMinMove * kMinMove;
     const bool step = walking && m_stepOffset > 0.0f && vertical <= 0.0f;
+    // How far any sweep or look of this move may reach beyond the capsule where it starts: the
+    // whole way, up and down by the step, every sweep's skin, the looks' reach (the look around a
+    // walk's end reaches as far as the way down, every way) and a push or two.
+    const float around = 4.0f * m_skinWidth + kLookAhead + std::abs(vertical);
+    const float sideways = Math::Magnitude(horizontal) + around;
+    const Vector3 reach(sideways, around + (step ? 2.0f * m_stepOffset : 0.0f), sideways);
+    world.BeginMove(*this, start, reach);
+    const Vector3 from = Depenetrate(start);
     Pass pass;
     if (!(step && IsGrounded() && WalkOnOpenGround(from, horizontal, vertical, pass))) {
         pass = Attempt(from, horizontal, vertical, step ? m_stepOffset : 0.0f);
@@ -124,6 +130,7 @@ CollisionFlags CharacterController::Move(const Vector3& displacement) {
     }
 
     const Vector3 end = Depenetrate(pass.position);
+    world.EndMove();
     const Vector3 delta = end - start;
     if (Math::SqrMagnitude(delta) > 0.0f)
         transform.SetPosition(transform.Position() + delta);

@@ -193,6 +193,16 @@ bool PhysicsWorld::RaycastCollider(const Collider& target, const Vector3& origin
     return m_impl->RaycastBody(*body, origin, dir, std::min(maxDistance, kMaxQueryDistance), hit);
 }
 
+void PhysicsWorld::BeginMove(const Collider& mover, const Vector3& center, const Vector3& reach) {
+    ColliderBody* body = m_impl->BodyOf(mover);
+    if (body && body->shape && body->InWorld())
+        m_impl->BeginMove(*body, center, reach, MoverQuery(mover, *this));
+}
+
+void PhysicsWorld::EndMove() {
+    m_impl->EndMove();
+}
+
 void PhysicsWorld::MoverPlaced(Collider& mover) {
     if (ColliderBody* body = m_impl->BodyOf(mover))
         m_impl->SyncBody(*body);

@@ -73,6 +73,12 @@ public:
     // A ray against one collider only (surface normal probes).
     bool RaycastCollider(const Collider& target, const Vector3& origin, const Vector3& direction, float maxDistance,
                          RaycastHit& hit);
+    // A move of the mover begins at `center`, none of whose sweeps and looks goes further than
+    // `reach` (per axis) beyond the mover's bounds there, and nothing else changes until it ends:
+    // the bodies they may meet are gathered once for the whole move. A query that does reach
+    // further, or any body brought up to date in between, asks the broadphase as before.
+    void BeginMove(const Collider& mover, const Vector3& center, const Vector3& reach);
+    void EndMove();
     // The mover's body goes to its new place now (after the mover wrote its transform).
     void MoverPlaced(Collider& mover);
     // The mover moved continuously from `fromCenter` to its body's place: trigger volumes it passed

@@ -44,6 +44,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner) : m_owner(owner) {
     m_candidates.reserve(kCandidateRoom);
     m_sweepHits.reserve(kCandidateRoom);
     m_sweepCandidates.reserve(kCandidateRoom);
+    m_moveBodies.reserve(kCandidateRoom);
     // The trigger pair lists trade places every step (swap), so each has the same room.
     for (std::vector<uint64_t>* pairs : {&m_overlaps, &m_current, &m_apart, &m_apartNext})
         pairs->reserve(kPairRoom);
@@ -277,6 +278,7 @@ void PhysicsWorldImpl::SyncBody(ColliderBody& body) {
     if (!body.dirty && version == body.syncedVersion && body.shape)
         return;
     ++m_stats.bodiesSynced;
+    m_moving = nullptr;  // the move's gathered bodies no longer stand for the world
     body.changeStamp = ++m_changes;
     body.syncedVersion = version;
     const Collider& c = *body.owner;
@@ -410,9 +412,52 @@ void PhysicsWorldImpl::GatherCandidates(const btCollisionShape& shape, const btT
     btVector3 aabbMax;
     shape.getAabb(pose, aabbMin, aabbMax);
     const btVector3 grow(maxSeparation, maxSeparation, maxSeparation);
-    m_candidates.clear();
-    AabbCandidateCallback gather(filter, m_candidates);
-    m_broadphase.aabbTest(aabbMin - grow, aabbMax + grow, gather);
+    Gather(aabbMin - grow, aabbMax + grow, filter, m_candidates);
+}
+
+void PhysicsWorldImpl::Gather(const btVector3& min, const btVector3& max, const QueryFilter& filter,
+                              std::vector<ColliderBody*>& out) {
+    out.clear();
+    const bool withinMove = m_moving && filter.mode == QueryFilter::Mode::Mover && filter.self == m_moving->owner &&
+                            m_moveMin.x() <= min.x() && m_moveMin.y() <= min.y() && m_moveMin.z() <= min.z() &&
+                            max.x() <= m_moveMax.x() && max.y() <= m_moveMax.y() && max.z() <= m_moveMax.z();
+    if (!withinMove) {
+        ++m_stats.broadphaseWalks;
+        AabbCandidateCallback gather(filter, out);
+        m_broadphase.aabbTest(min, max, gather);
+        return;
+    }
+    // The broadphase's own test, against the same (slightly grown) leaf bounds, in the order it
+    // walks them: the same bodies in the same order as asking it.
+    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    for (ColliderBody* body : m_moveBodies) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(body->object.getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box))
+            out.push_back(body);
+    }
+}
+
+// ---- a move ---------------------------------------------------------------------------------
+// Nothing but the mover changes while its move runs, and the mover's own body is not among what it
+// can meet: the bodies it could meet anywhere on its way are gathered once, with its filter, and
+// every sweep and look of the move whose box lies within the move's takes its own from them.
+
+void PhysicsWorldImpl::BeginMove(ColliderBody& mover, const Vector3& center, const Vector3& reach,
+                                 const QueryFilter& filter) {
+    m_moving = nullptr;
+    btVector3 min, max;
+    mover.shape->getAabb(Pose(center, mover.built.upright ? Math::Identity() : mover.rotation), min, max);
+    m_moveMin = min - ToBt(reach);
+    m_moveMax = max + ToBt(reach);
+    m_moveBodies.clear();
+    ++m_stats.broadphaseWalks;
+    AabbCandidateCallback gather(filter, m_moveBodies);
+    m_broadphase.aabbTest(m_moveMin, m_moveMax, gather);
+    m_moving = &mover;
+}
+
+void PhysicsWorldImpl::EndMove() {
+    m_moving = nullptr;
 }
 
 // ---- a mover at rest ------------------------------------------------------------------------
@@ -541,9 +586,7 @@ bool PhysicsWorldImpl::SweepUpright(ColliderBody& mover, const Vector3& center, 
     btVector3 wayMax = fromMax;
     wayMin.setMin(toMin);
     wayMax.setMax(toMax);
-    m_sweepCandidates.clear();
-    AabbCandidateCallback gather(filter, m_sweepCandidates);
-    m_broadphase.aabbTest(wayMin, wayMax, gather);
+    Gather(wayMin, wayMax, filter, m_sweepCandidates);
 
     UprightCapsule sweep;
     sweep.center = center;

@@ -66,6 +66,11 @@ public:
     bool SweepUpright(ColliderBody& mover, const Vector3& center, const Vector3& motion, const QueryFilter& filter,
                       RaycastHit& hit);
 
+    // A move of `mover` from `center` begins: until it ends, its sweeps and looks within `reach` of
+    // where it started take the bodies they may meet from one gathering (see PhysicsWorld).
+    void BeginMove(ColliderBody& mover, const Vector3& center, const Vector3& reach, const QueryFilter& filter);
+    void EndMove();
+
     // A mover went from `fromCenter` to where its body is now: trigger volumes on the way count as
     // entered at the next step.
     void SweepThrough(ColliderBody& body, const Vector3& fromCenter, const Quaternion& fromRotation);
@@ -87,6 +92,8 @@ private:
     // MoverContacts of an upright capsule.
     void UprightContacts(ColliderBody& mover, const Vector3& center, const QueryFilter& filter, float maxSeparation,
                          std::vector<RaycastHit>& out);
+    // The bodies `filter` accepts whose bounds meet [min, max], into `out`.
+    void Gather(const btVector3& min, const btVector3& max, const QueryFilter& filter, std::vector<ColliderBody*>& out);
     bool PairTouching(ColliderBody& a, ColliderBody& b);
     bool PairEligible(const ColliderBody& a, const ColliderBody& b) const;
     void PurgeOverlaps(int32_t slot);
@@ -122,6 +129,11 @@ private:
     std::vector<ColliderBody*> m_sweepHits;
     std::vector<ColliderBody*> m_candidates;
     std::vector<ColliderBody*> m_sweepCandidates;
+    // The move under way (null: none), the box around its whole way, and the bodies it could meet.
+    ColliderBody* m_moving = nullptr;
+    btVector3 m_moveMin{0.0f, 0.0f, 0.0f};
+    btVector3 m_moveMax{0.0f, 0.0f, 0.0f};
+    std::vector<ColliderBody*> m_moveBodies;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_entered;
     bool m_dispatching = false;
     QueryStats m_stats;

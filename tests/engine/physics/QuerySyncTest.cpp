@@ -52,6 +52,7 @@ public:
         d.rays = now.rays - before.rays;
         d.bodiesChecked = now.bodiesChecked - before.bodiesChecked;
         d.bodiesSynced = now.bodiesSynced - before.bodiesSynced;
+        d.broadphaseWalks = now.broadphaseWalks - before.broadphaseWalks;
         return d;
     }
     // Whether the character's next move may start without looking for contacts again.
@@ -312,6 +313,67 @@ TEST_F(QuerySync, AWalkOnOpenGroundTakesOneSweepAndOneContactQuery) {
     const QueryStats before = World().Stats();
     hero->Move(Vector3(0.0f, -0.15f, 0.0f));
     EXPECT_GE(Since(before).contactQueries, 2u) << "a crate moved next to it: it looks again before it moves";
+}
+
+// ---- one gathering per move ----------------------------------------------------------------
+
+namespace {
+
+// How far the capsule's surface is from a box turned by nothing (negative: inside).
+float Clearance(const CharacterController& cc, const BoxCollider& box) {
+    const Vector3 c = cc.WorldCenter();
+    const float half = std::max(0.0f, 0.5f * cc.Height() - cc.Radius());
+    const Vector3 center = box.GetTransform().Position();
+    const Vector3 size = box.Size();
+    // The segment's nearest point to the box, found along the segment in small steps.
+    float best = 1e9f;
+    for (int i = 0; i <= 100; ++i) {
+        const Vector3 p = c + Vector3(0.0f, -half + 2.0f * half * static_cast<float>(i) / 100.0f, 0.0f);
+        const Vector3 d = glm::max(glm::abs(p - center) - 0.5f * size, Vector3(0.0f));
+        best = std::min(best, Math::Magnitude(d));
+    }
+    return best - cc.Radius();
+}
+
+}  // namespace
+
+// A character walking into a crowd slides along the others: every sweep and look of each move takes
+// what it may meet from the one gathering the move made where it began.
+TEST_F(QuerySync, AWalkIntoACrowdWalksTheBroadphaseOncePerMove) {
+    Yard();
+    CharacterController* hero = Character("Hero", Vector3(0.0f));
+    for (int i = 0; i < 6; ++i) {
+        const float a = static_cast<float>(i) * 0.7f - 1.75f;
+        Character("Crowd", Vector3(std::sin(a) * 1.4f, 0.0f, 1.6f + std::cos(a) * 0.4f));
+    }
+    const Vector3 step(0.02f, -0.15f, 0.1f);
+    for (int i = 0; i < 3; ++i)
+        hero->Move(step);
+    int blocked = 0;
+    for (int i = 0; i < 30; ++i) {
+        const QueryStats before = World().Stats();
+        const CollisionFlags flags = hero->Move(step);
+        const QueryStats d = Since(before);
+        EXPECT_EQ(d.broadphaseWalks, 1u) << "frame " << i;
+        blocked += HasFlag(flags, CollisionFlags::Sides) ? 1 : 0;
+    }
+    EXPECT_GT(blocked, 10) << "the crowd should stand in the way";
+}
+
+// A move that is pushed out of something further than its own way reaches asks the broadphase
+// again for what lies there: the crate beyond, which the move's gathering did not hold, still stops it.
+TEST_F(QuerySync, AMovePushedBeyondItsReachStillMeetsWhatLiesThere) {
+    Ground();
+    BoxCollider* behind = Box("Behind", Vector3(-0.85f, 1.0f, 0.0f), Vector3(1.3f, 2.0f, 2.0f));
+    BoxCollider* ahead = Box("Ahead", Vector3(1.45f, 1.0f, 0.0f), Vector3(1.0f, 2.0f, 2.0f));
+    CharacterController* hero = Character("Hero", Vector3(0.0f));  // 0.3 inside the crate behind it
+    ASSERT_LT(Clearance(*hero, *behind), -0.25f);
+    const QueryStats before = World().Stats();
+    hero->Move(Vector3(0.2f, -0.05f, 0.0f));
+    EXPECT_GE(Since(before).broadphaseWalks, 2u) << "looked again beyond the move's own reach";
+    EXPECT_GE(Clearance(*hero, *behind), hero->SkinWidth() - 2e-3f);
+    EXPECT_GE(Clearance(*hero, *ahead), hero->SkinWidth() - 2e-3f);
+    EXPECT_LT(Clearance(*hero, *ahead), 0.05f) << "walked up to the crate ahead";
 }
 
 // ---- lifted between two moves ---------------------------------------------------------------
