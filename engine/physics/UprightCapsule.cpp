@@ -85,8 +85,17 @@ float CylinderEntry(const Vector3& o, const Vector3& d, int k, const Vector3& c,
 // up, so the entry into the whole is the earliest entry into any of them. Axes where the box is
 // flat (a capsule's core is a segment) have their edges and corners counted once.
 float RoundedBoxEntry(const Vector3& o, const Vector3& d, const Vector3& e, float r) {
-    if (BoxEntry(o, d, e + Vector3(r)) >= 1.0f)
+    const float outer = BoxEntry(o, d, e + Vector3(r));
+    if (outer >= 1.0f)
         return kNone;  // misses even the box around it all
+    // Entering that box through the middle of a face (within the box along the other two axes) is
+    // entering the rounded box there: nothing of it lies outside the outer box to be met earlier.
+    const Vector3 q = o + d * outer;
+    int outside = 0;
+    for (int i = 0; i < 3; ++i)
+        outside += std::abs(q[i]) > e[i] ? 1 : 0;
+    if (outside <= 1)
+        return outer;
     float best = kNone;
     for (int a = 0; a < 3; ++a) {
         Vector3 grown = e;
