@@ -387,7 +387,10 @@ void PhysicsWorldImpl::UprightContacts(ColliderBody& mover, const Vector3& cente
     bool queryPlaced = false;
     for (ColliderBody* body : m_candidates) {
         RaycastHit hit;
-        if (capsule.Touch(*body, hit.distance, hit.normal, hit.point) == UprightCapsule::Result::Hit) {
+        const UprightCapsule::Result touch = capsule.Touch(*body, maxSeparation, hit.distance, hit.normal, hit.point);
+        if (touch == UprightCapsule::Result::Miss)
+            continue;
+        if (touch == UprightCapsule::Result::Hit) {
             if (hit.distance > maxSeparation || !body->owner)
                 continue;
             hit.collider = body->owner;

@@ -245,13 +245,16 @@ UprightCapsule::Result UprightCapsule::Sweep(const ColliderBody& body, const Vec
     return Result::Hit;
 }
 
-UprightCapsule::Result UprightCapsule::Touch(const ColliderBody& body, float& separation, Vector3& normal,
+UprightCapsule::Result UprightCapsule::Touch(const ColliderBody& body, float within, float& separation, Vector3& normal,
                                              Vector3& point) const {
     Frame frame;
     if (!frame.Build(body, center, halfHeight, radius))
         return Result::Unsolved;
+    const Vector3& o = frame.center;
+    if (glm::length(o - glm::clamp(o, -frame.grown, frame.grown)) - frame.rounding > within)
+        return Result::Miss;  // further than asked about
     float distance = 0.0f;
-    if (!frame.Nearest(frame.center, distance, normal, point))
+    if (!frame.Nearest(o, distance, normal, point))
         return Result::Unsolved;
     separation = distance - frame.rounding;
     return Result::Hit;

@@ -28,9 +28,9 @@ struct UprightCapsule {
     // out of the body towards the capsule and the touching point on the body's surface.
     Result Sweep(const ColliderBody& body, const Vector3& motion, float& fraction, Vector3& normal,
                  Vector3& point) const;
-    // Hit (never Miss): the signed separation from the body (negative: overlapping), the normal that
-    // pushes the capsule out and the nearest point of the body's surface.
-    Result Touch(const ColliderBody& body, float& separation, Vector3& normal, Vector3& point) const;
+    // Hit: the signed separation from the body (negative: overlapping), the normal that pushes the
+    // capsule out and the nearest point of the body's surface; Miss: further apart than `within`.
+    Result Touch(const ColliderBody& body, float within, float& separation, Vector3& normal, Vector3& point) const;
 };
 
 }  // namespace ry

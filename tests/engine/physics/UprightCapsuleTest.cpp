@@ -226,8 +226,13 @@ TEST_P(UprightCapsuleAgainst, TouchAgreesWithTheLibrarysContactTest) {
         float separation = 0.0f;
         Vector3 normal(0.0f);
         Vector3 point(0.0f);
-        if (touch.Touch(body, separation, normal, point) != UprightCapsule::Result::Hit)
+        const UprightCapsule::Result result = touch.Touch(body, 0.5f, separation, normal, point);
+        if (result == UprightCapsule::Result::Unsolved)
             continue;  // in so deep that the library decides
+        ASSERT_EQ(result, UprightCapsule::Result::Hit) << where << ": within what was asked about";
+        float farther = 0.0f;
+        EXPECT_EQ(touch.Touch(body, gap - 0.01f, farther, normal, point), UprightCapsule::Result::Miss) << where;
+        ASSERT_EQ(touch.Touch(body, 0.5f, separation, normal, point), UprightCapsule::Result::Hit) << where;
         ++near;
         overlapping += separation < 0.0f ? 1 : 0;
         EXPECT_NEAR(separation, gap, 1e-4f) << where;
