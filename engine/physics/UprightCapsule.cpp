@@ -98,6 +98,8 @@ float RoundedBoxEntry(const Vector3& o, const Vector3& d, const Vector3& e, floa
         return outer;
     float best = kNone;
     for (int a = 0; a < 3; ++a) {
+        if (e[(a + 1) % 3] <= 0.0f || e[(a + 2) % 3] <= 0.0f)
+            continue;  // a flat slab, inside the cylinders along its flat side
         Vector3 grown = e;
         grown[a] += r;
         best = std::min(best, BoxEntry(o, d, grown));
