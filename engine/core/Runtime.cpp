@@ -26,6 +26,7 @@ Runtime::Runtime(RuntimeConfig config) : m_config(config) {
     m_destroyTree.reserve(256);
     m_treeWalk.reserve(64);
     m_tasks.reserve(64);
+    m_freeTasks.reserve(64);
     m_taskOrder.reserve(128);
 }
 
