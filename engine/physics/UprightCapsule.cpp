@@ -88,6 +88,14 @@ float RoundedBoxEntry(const Vector3& o, const Vector3& d, const Vector3& e, floa
     const float outer = BoxEntry(o, d, e + Vector3(r));
     if (outer >= 1.0f)
         return kNone;  // misses even the box around it all
+    if (e.x <= 0.0f && e.z <= 0.0f) {
+        // A vertical segment (another character, a ball): its cylinder and the spheres at its ends.
+        float best = e.y > 0.0f ? CylinderEntry(o, d, 1, Vector3(0.0f), r, e.y) : kNone;
+        best = std::min(best, SphereEntry(o, d, Vector3(0.0f, e.y, 0.0f), r));
+        if (e.y > 0.0f)
+            best = std::min(best, SphereEntry(o, d, Vector3(0.0f, -e.y, 0.0f), r));
+        return best;
+    }
     // Entering that box through the middle of a face (within the box along the other two axes) is
     // entering the rounded box there: nothing of it lies outside the outer box to be met earlier.
     const Vector3 q = o + d * outer;
@@ -151,6 +159,7 @@ struct Frame {
     float rounding = 0.0f;
     Vector3 origin{0.0f};
     Vector3 axes[3];
+    bool aligned = false;  // the frame's axes are the world's
     Vector3 center{0.0f};
 
     bool Build(const ColliderBody& body, const Vector3& capsuleCenter, float halfHeight, float radius) {
@@ -178,11 +187,13 @@ struct Frame {
                 turned = false;
                 break;
             case CAPSULE_SHAPE_PROXYTYPE: {
+                // A segment along world up, however it is turned about it or end over end.
                 const auto& capsule = static_cast<const btCapsuleShape&>(*shape);
-                up = capsule.getUpAxis();
-                if (std::abs(basis[1][up]) < kAligned)
+                if (std::abs(basis[1][capsule.getUpAxis()]) < kAligned)
                     return false;
-                core[up] = capsule.getHalfHeight();
+                up = 1;
+                turned = false;
+                core[1] = capsule.getHalfHeight();
                 margin = capsule.getRadius();
                 break;
             }
@@ -193,6 +204,7 @@ struct Frame {
             return false;
         const btVector3& o = pose.getOrigin();
         origin = Vector3(o.x(), o.y(), o.z());
+        aligned = !turned;
         for (int i = 0; i < 3; ++i)
             axes[i] =
                 turned ? Column(basis, i) : Vector3(i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f);
@@ -204,9 +216,9 @@ struct Frame {
     }
 
     Vector3 ToLocal(const Vector3& v) const {
-        return Vector3(glm::dot(axes[0], v), glm::dot(axes[1], v), glm::dot(axes[2], v));
+        return aligned ? v : Vector3(glm::dot(axes[0], v), glm::dot(axes[1], v), glm::dot(axes[2], v));
     }
-    Vector3 ToWorld(const Vector3& v) const { return axes[0] * v.x + axes[1] * v.y + axes[2] * v.z; }
+    Vector3 ToWorld(const Vector3& v) const { return aligned ? v : axes[0] * v.x + axes[1] * v.y + axes[2] * v.z; }
 
     // The capsule centred at local `at` (outside the grown core): the normal out of the body and
     // the nearest point of its surface, both in world space; false when the capsule's segment
