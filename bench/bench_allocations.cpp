@@ -14,7 +14,8 @@
 // SteadyPlayFrame::libraryMade), which reads 0 too.
 //
 // RYVANE_ALLOC_TRACE=N prints the stacks of the first N counted allocations to stderr (build with
-// symbols, e.g. Debug with -O1 -g, to read them).
+// symbols, e.g. Debug with -O1 -g, to read them). RYVANE_ALLOC_SCENES=Level1,Level2,Level3 plays
+// those scenes in turn instead.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +62,16 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
     SetUpProcess();
     ry::test::SteadyPlayOptions options;
     options.scenes = {"Sandbox", "TestLevel"};
+    if (const char* list = std::getenv("RYVANE_ALLOC_SCENES")) {
+        options.scenes.clear();
+        std::string all(list);
+        for (size_t start = 0; start <= all.size();) {
+            const size_t comma = std::min(all.find(',', start), all.size());
+            if (comma > start)
+                options.scenes.push_back(all.substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
     ry::test::SteadyPlay play(options);
     g_play = &play;
     std::string error;

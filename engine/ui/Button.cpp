@@ -103,20 +103,22 @@ void Button::SetPointerOver(bool over) {
 }
 
 bool Button::CheckCall(const char* when) const {
-    const std::string where = "UI: button '" + GetTransform().Path() + "' " + when + ": ";
+    // The message's start is made only when there is something to say (buttons are checked when
+    // they start, which may be in the middle of play).
+    const auto where = [&] { return "UI: button '" + GetTransform().Path() + "' " + when + ": "; };
     GameObject* target = m_onClick.target.Get();
     if (!target) {
-        Log::Error(where + "the target of its onClick call '" + m_onClick.call + "' is missing");
+        Log::Error(where() + "the target of its onClick call '" + m_onClick.call + "' is missing");
         return false;
     }
     if (m_onClick.call.empty()) {
-        Log::Error(where + "its onClick call on '" + target->GetTransform().Path() + "' names no operation");
+        Log::Error(where() + "its onClick call on '" + target->GetTransform().Path() + "' names no operation");
         return false;
     }
     for (const auto& c : target->Components())
         if (c->HasInvocable(m_onClick.call))
             return true;
-    Log::Error(where + "no component of '" + target->GetTransform().Path() + "' offers the operation '" +
+    Log::Error(where() + "no component of '" + target->GetTransform().Path() + "' offers the operation '" +
                m_onClick.call + "'");
     return false;
 }

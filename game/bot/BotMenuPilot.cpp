@@ -109,7 +109,11 @@ void BotMenuPilot::Poll(ry::Runtime& rt) {
         Release();
     if (m_Frame < m_NextLookAt || m_ReleaseAt >= 0 || m_CampaignOver || Transition::IsFading())
         return;
-    m_Buttons = rt.FindObjectsOfType<ry::Button>();
+    // The scene's buttons, gathered into the same list every look.
+    m_Buttons.clear();
+    for (ry::GameObject* o : rt.Objects())
+        if (!o->IsDestroyed() && o->ActiveInHierarchy())
+            o->GetComponents<ry::Button>(m_Buttons);
 
     // The first-run dialog, then the title screen.
     if (ry::Button* yes = Find("Yes")) {

@@ -1,11 +1,12 @@
-// Steady play allocates nothing: the bot fights through the Sandbox and the test level in turn,
-// each scene reloaded for every visit, and after the warm-up (the first visit of each scene: its
-// first load and the first use of every pool) no frame may make a heap allocation — the first
-// frame of each reloaded scene included, spawn rounds, arrows, effects, deaths, the physics world
-// and the HUD included. The collision library allocates through a hook of its own rather than
-// operator new; the blocks it takes from the system heap are held to zero as well. Loading a scene
-// is not a frame: the reload between two visits is not counted, nor a frame in which the game
-// loaded a scene of its own accord (a won level fading to the menu), which builds objects by design.
+// Steady play allocates nothing: the bot fights through a list of scenes in turn (the Sandbox and
+// the test level; the campaign's levels), each scene reloaded for every visit, and after the
+// warm-up (the first visit of each scene: its first load and the first use of every pool) no frame
+// may make a heap allocation — the first frame of each reloaded scene included, spawn rounds,
+// arrows, effects, deaths, the physics world and the HUD included. The collision library allocates
+// through a hook of its own rather than operator new; the blocks it takes from the system heap are
+// held to zero as well. Loading a scene is not a frame: the reload between two visits is not
+// counted, nor a frame in which the game loaded a scene of its own accord (a won level fading to
+// the menu), which builds objects by design.
 //
 // The count is exact, not a timing. In the sanitizer build coroutine frames come from malloc
 // rather than from the routine pool (engine/core/Routine.cpp), so this test does not see the
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -26,7 +28,6 @@
 
 namespace {
 
-constexpr int kCountedFrames = 12000;  // about seven visits: several reloads of each scene
 constexpr int kStacksShown = 5;
 
 int g_stacksLeft = 0;
@@ -40,10 +41,20 @@ void ShowAllocation(std::size_t size) {
     ry::test::AllocationCounter::PrintStack();
 }
 
-TEST(SteadyPlayAllocations, NoFrameAllocatesAfterTheWarmUpOverReloadsOfTheSandboxAndALevel) {
+struct Session {
+    const char* name;
+    std::vector<std::string> scenes;
+    int countedFrames;
+    int minVisits;  // visits after the warm-up: every scene reloaded at least once
+};
+
+class SteadyPlayAllocations : public ::testing::TestWithParam<Session> {};
+
+TEST_P(SteadyPlayAllocations, NoFrameAllocatesAfterTheWarmUpOverReloads) {
+    const Session& session = GetParam();
     // No log capture: it keeps every line (the fight's own lines go on through the log as in play).
     ry::test::SteadyPlayOptions options;
-    options.scenes = {"Sandbox", "TestLevel"};
+    options.scenes = session.scenes;
     ry::test::SteadyPlay play(options);
     std::string error;
     ASSERT_TRUE(play.WarmUp(error)) << error;
@@ -61,7 +72,7 @@ TEST(SteadyPlayAllocations, NoFrameAllocatesAfterTheWarmUpOverReloadsOfTheSandbo
     int firstFrames = 0;
     int loadFrames = 0;
     std::string where;
-    for (int i = 0; i < kCountedFrames; ++i) {
+    for (int i = 0; i < session.countedFrames; ++i) {
         const ry::test::SteadyPlayFrame f = play.Frame();
         ASSERT_TRUE(play.Error().empty()) << play.Error();
         if (f.sceneLoaded) {
@@ -91,7 +102,7 @@ TEST(SteadyPlayAllocations, NoFrameAllocatesAfterTheWarmUpOverReloadsOfTheSandbo
     ry::test::AllocationCounter::SetObserver(nullptr);
     g_play = nullptr;
 
-    EXPECT_GE(play.Visits(), 4) << "the session should reload each scene more than once";
+    EXPECT_GE(play.Visits(), session.minVisits) << "the session should reload every scene";
     EXPECT_GE(firstFrames, play.Visits() - loadFrames) << "the first frame of every reloaded scene is counted";
     std::printf(
         "allocations after the warm-up: %llu (%llu in the first frames of %d reloaded scenes); %d frames "
@@ -103,6 +114,13 @@ TEST(SteadyPlayAllocations, NoFrameAllocatesAfterTheWarmUpOverReloadsOfTheSandbo
     EXPECT_EQ(allocations, 0u) << bytes << " bytes in " << framesWithAllocations
                                << " frames with allocations, the first:" << where;
 }
+
+// The Sandbox and the test level (spawn rounds, a bowman, barriers, a lever, a teleport), about
+// seven visits; and the three levels of the campaign, each fought to the end and fought again.
+INSTANTIATE_TEST_SUITE_P(Sessions, SteadyPlayAllocations,
+                         ::testing::Values(Session{"SandboxAndTestLevel", {"Sandbox", "TestLevel"}, 12000, 4},
+                                           Session{"Levels", {"Level1", "Level2", "Level3"}, 10000, 3}),
+                         [](const ::testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
 
 // Something in the scene that allocates once per frame.
 class AllocatesEachFrame : public ry::Component {
@@ -116,7 +134,7 @@ private:
 
 // The count sees the game's own frames: one allocation put back into the frame shows in every
 // counted frame, so the test above cannot pass because nothing was counted.
-TEST(SteadyPlayAllocations, OneAllocationPutBackIntoTheFrameIsCountedInEveryFrame) {
+TEST(SteadyPlayCount, OneAllocationPutBackIntoTheFrameIsCountedInEveryFrame) {
     ry::test::SteadyPlayOptions options;
     options.scenes = {"Sandbox"};
     options.framesPerVisit = 120;
