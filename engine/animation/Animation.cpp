@@ -117,7 +117,9 @@ AnimationState* Animation::NewNamedState(const AnimationClip& c, std::string_vie
     s->m_name = std::string(name);
     s->m_binding = BindingIndexOf(c);
     RefreshWrap(*s);
+    s->m_index = static_cast<int>(m_states.size());
     m_states.push_back(std::move(s));
+    m_enabledNamed.resize((m_states.size() + 63) / 64, 0);
     m_bindingsDirty = true;
     return m_states.back().get();
 }
@@ -216,15 +218,28 @@ void Animation::RecycleDoneCopies() {
 
 // ---- playing ------------------------------------------------------------------------------
 
+void Animation::NoteEnabled(const AnimationState& s) {
+    if (s.m_index < 0)
+        return;
+    const size_t word = static_cast<size_t>(s.m_index) / 64;
+    const uint64_t bit = uint64_t{1} << (static_cast<size_t>(s.m_index) % 64);
+    if (s.m_enabled)
+        m_enabledNamed[word] |= bit;
+    else
+        m_enabledNamed[word] &= ~bit;
+}
+
 void Animation::StartFromBeginning(AnimationState& s) {
     s.m_time = s.m_speed < 0.0f ? s.Length() : 0.0f;
     s.MarkTimeSet();
     s.m_enabled = true;
+    NoteEnabled(s);
     s.m_waiting = false;
 }
 
 void Animation::StopState(AnimationState& s) {
     s.m_enabled = false;
+    NoteEnabled(s);
     s.m_waiting = false;
     s.m_time = 0.0f;
     s.m_weight = 0.0f;
@@ -267,8 +282,7 @@ void Animation::PlayState(AnimationState& s, PlayMode mode) {
         if (&o != &s && o.m_enabled && (mode == PlayMode::StopAll || o.m_layer == s.m_layer))
             StopState(o);
     };
-    for (auto& o : m_states)
-        stopOther(*o);
+    ForEachEnabledNamed(stopOther);
     for (AnimationState* o : m_copies)
         stopOther(*o);
 }
@@ -286,8 +300,7 @@ void Animation::CrossFadeState(AnimationState& s, float fadeLength, PlayMode mod
             return;
         FadeTo(o, 0.0f, fadeLength, true);
     };
-    for (auto& o : m_states)
-        fadeOther(*o);
+    ForEachEnabledNamed(fadeOther);
     for (AnimationState* o : m_copies)
         fadeOther(*o);
 }
@@ -465,8 +478,8 @@ bool Animation::IsPlaying(std::string_view name) {
 }
 
 bool Animation::IsPlaying() const {
-    for (const auto& s : m_states)
-        if (s->m_enabled)
+    for (const uint64_t bits : m_enabledNamed)
+        if (bits != 0)
             return true;
     for (const AnimationState* c : m_copies)
         if (c->m_enabled)
@@ -555,19 +568,23 @@ void Animation::Advance(float deltaTime) {
     const int64_t frame = FrameNow();
     m_pendingEvents.clear();
 
-    auto forEachState = [&](auto&& fn) {
-        for (auto& s : m_states)
-            fn(*s);
+    // Most of a character's clips are not playing: the passes that only concern playing states
+    // walk the enabled ones (and every queued copy, of which there are few).
+    auto forEachEnabled = [&](auto&& fn) {
+        ForEachEnabledNamed(fn);
         for (size_t i = 0; i < m_copies.size(); ++i)
             fn(*m_copies[i]);
     };
     // 1. Time.
-    forEachState([&](AnimationState& s) {
-        if (s.m_enabled && s.m_timeSetFrame != frame)
+    bool endReached = false;
+    forEachEnabled([&](AnimationState& s) {
+        if (s.m_enabled && s.m_timeSetFrame != frame) {
             AdvanceTime(s, deltaTime);
+            endReached = endReached || s.m_reachedEnd;
+        }
     });
     // 2. Fades; a state faded out to a stop stops.
-    forEachState([&](AnimationState& s) {
+    forEachEnabled([&](AnimationState& s) {
         if (!s.m_enabled || !s.m_fading || s.m_fadeSetFrame == frame)
             return;
         s.m_weight = Math::MoveTowards(s.m_weight, s.m_fadeTarget, s.m_fadeRate * deltaTime);
@@ -581,17 +598,24 @@ void Animation::Advance(float deltaTime) {
     // 3. Queued copies whose turn has come.
     ProcessQueue();
     // 4. Events passed this frame.
-    forEachState([&](AnimationState& s) {
+    forEachEnabled([&](AnimationState& s) {
         if (s.m_enabled)
             CollectEvents(s);
     });
     // 5. The pose.
     SamplePose();
-    // 6. Once clips that reached their end have shown their last frame: they stop.
-    forEachState([&](AnimationState& s) {
-        if (s.m_reachedEnd)
-            StopState(s);
-    });
+    // 6. Once clips that reached their end have shown their last frame: they stop. (Only the time
+    // step sets that mark, and this pass clears it, so a frame where no clip ended has none.)
+    if (endReached) {
+        auto stopAtEnd = [&](AnimationState& s) {
+            if (s.m_reachedEnd)
+                StopState(s);
+        };
+        for (auto& s : m_states)
+            stopAtEnd(*s);
+        for (size_t i = 0; i < m_copies.size(); ++i)
+            stopAtEnd(*m_copies[i]);
+    }
     // 7. Event calls last: they may play, stop or queue clips on this very player.
     FireEvents();
     RecycleDoneCopies();

@@ -145,6 +145,12 @@ private:
     void RefreshWrap(AnimationState& s) const;
     int64_t FrameNow() const;
 
+    // A state was switched on or off: the set of enabled named states follows (m_enabledNamed).
+    void NoteEnabled(const AnimationState& s);
+    // Calls fn(state) on every enabled named state in the order they were added, as a walk over
+    // all of them that skips the disabled would: one that fn switches on further along is met.
+    template <class F>
+    void ForEachEnabledNamed(F&& fn) const;
     void StartFromBeginning(AnimationState& s);
     void PlayState(AnimationState& s, PlayMode mode);
     void CrossFadeState(AnimationState& s, float fadeLength, PlayMode mode);
@@ -180,7 +186,8 @@ private:
 
     std::vector<std::unique_ptr<AnimationState>> m_states;     // named states, in the order added
     std::vector<std::unique_ptr<AnimationState>> m_copyStore;  // every copy made (recycled)
-    std::vector<AnimationState*> m_copies;                     // copies in use, oldest first
+    std::vector<uint64_t> m_enabledNamed;   // bit i: m_states[i] is enabled (most players have a few of dozens)
+    std::vector<AnimationState*> m_copies;  // copies in use, oldest first
     std::vector<AnimationState*> m_freeCopies;
     std::vector<AnimationState*> m_live;  // scratch: states mixed into this frame's pose
     std::vector<std::unique_ptr<ClipBinding>> m_bindings;

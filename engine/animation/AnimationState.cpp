@@ -48,6 +48,7 @@ void AnimationState::SetEnabled(bool enabled) {
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
+    m_owner->NoteEnabled(*this);
     m_waiting = false;
     // Resuming counts from now: the pause is not made up for.
     if (enabled)

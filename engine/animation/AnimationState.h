@@ -99,6 +99,7 @@ private:
     PlayMode m_queuePlayMode = PlayMode::StopSameLayer;
 
     int m_binding = -1;  // index of the clip's binding on the player; -1 until bound
+    int m_index = -1;    // a named state's place among the player's named states; -1 for a copy
     // Where sampling last landed in each key list of the clip: five per track (position,
     // rotation, scale, colour, active).
     std::vector<KeyCursor> m_cursors;

@@ -2,11 +2,13 @@
 // Included only by the animation player's own sources.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MaterialColorTarget.h"
 #include "engine/core/Ref.h"
@@ -77,5 +79,18 @@ struct Animation::ClipBinding {
     // is the property's whole value. -1 until first asked.
     int8_t oneTrackEach = -1;
 };
+
+template <class F>
+void Animation::ForEachEnabledNamed(F&& fn) const {
+    for (size_t word = 0; word < m_enabledNamed.size(); ++word) {
+        uint64_t bits = m_enabledNamed[word];
+        while (bits != 0) {
+            const int bit = std::countr_zero(bits);
+            fn(*m_states[word * 64 + static_cast<size_t>(bit)]);
+            // Read again: fn may have switched on a state further along (or off one).
+            bits = bit == 63 ? 0 : m_enabledNamed[word] & (~uint64_t{0} << (bit + 1));
+        }
+    }
+}
 
 }  // namespace ry

@@ -246,8 +246,7 @@ void Animation::SamplePose() {
         if (s.m_enabled && s.m_weight > 0.0f && s.m_binding >= 0)
             m_live.push_back(&s);
     };
-    for (auto& s : m_states)
-        take(*s);
+    ForEachEnabledNamed(take);
     for (AnimationState* c : m_copies)
         take(*c);
     if (m_live.empty())

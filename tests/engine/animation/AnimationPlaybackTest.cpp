@@ -437,3 +437,72 @@ TEST(AnimationSystem, APlayerMadeDuringTheStepJoinsTheNextOne) {
     EXPECT_GT(spawned->anim->GetState("swing")->Time(), at);
     EXPECT_EQ(rt.FindSubsystem<AnimationSystem>()->PlayerCount(), 2);
 }
+
+// A player with more clips than fit one word of its set of playing states (70 names for two test
+// clips): every way of starting a clip makes the step advance it and IsPlaying see it, every way of
+// stopping one takes it out, wherever it stands among the others (first, last, either side of the
+// 64th), and a clip that ends stops at its last frame.
+TEST(AnimationControl, EveryWayOfStartingOrStoppingAClipReachesTheStep) {
+    const struct {
+        const char* name;
+        std::function<void(Animation&, const std::string&)> start;
+        std::function<void(Animation&, const std::string&)> stop;
+    } ways[] = {
+        {"Play / Stop", [](Animation& a, const std::string& n) { a.Play(n); },
+         [](Animation& a, const std::string& n) { a.Stop(n); }},
+        {"CrossFade / Stop all", [](Animation& a, const std::string& n) { a.CrossFade(n, 0.1f); },
+         [](Animation& a, const std::string&) { a.Stop(); }},
+        {"Blend / fade out to a stop by another's cross-fade",
+         [](Animation& a, const std::string& n) { a.Blend(n, 1.0f, 0.0f); },
+         [](Animation& a, const std::string&) { a.CrossFade("other", 0.05f); }},
+        {"SetEnabled on / off",
+         [](Animation& a, const std::string& n) {
+             a.GetState(n)->SetWeight(1.0f);
+             a.GetState(n)->SetEnabled(true);
+         },
+         [](Animation& a, const std::string& n) { a.GetState(n)->SetEnabled(false); }},
+        {"PlayQueued now / Stop", [](Animation& a, const std::string& n) { a.PlayQueued(n, QueueMode::PlayNow); },
+         [](Animation& a, const std::string& n) { a.Stop(n); }},
+    };
+    for (const int index : {0, 62, 63, 64, 65, 69}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(testing::Message() << way.name << ", clip " << index);
+            Runtime rt;
+            AnimationTestRig rig(rt, {});
+            const AnimationClip* swing = AnimationClip::Load("test/swing");
+            const AnimationClip* slide = AnimationClip::Load("test/slide");
+            ASSERT_TRUE(swing && slide);
+            for (int i = 0; i < 70; ++i)
+                rig.anim->AddClip(swing, "swing" + std::to_string(i));
+            rig.anim->AddClip(slide, "other");
+            const std::string name = "swing" + std::to_string(index);
+            rt.StepFrames(2, kFrame);
+            EXPECT_FALSE(rig.anim->IsPlaying());
+
+            way.start(*rig.anim, name);
+            rt.StepFrames(6, kFrame);
+            EXPECT_TRUE(rig.anim->IsPlaying(name));
+            EXPECT_TRUE(rig.anim->IsPlaying());
+            EXPECT_GT(Math::Angle(rig.armR->LocalRotation(), Math::Identity()), 1.0f) << "the arm swings";
+            const Quaternion swung = rig.armR->LocalRotation();
+            rt.StepFrames(3, kFrame);
+            EXPECT_NE(rig.armR->LocalRotation(), swung) << "and goes on swinging";
+
+            way.stop(*rig.anim, name);
+            rt.StepFrames(10, kFrame);
+            EXPECT_FALSE(rig.anim->IsPlaying(name));
+            const Quaternion left = rig.armR->LocalRotation();
+            rt.StepFrames(3, kFrame);
+            EXPECT_EQ(rig.armR->LocalRotation(), left) << "nothing moves the arm any more";
+        }
+    }
+    // A once clip placed past the first word ends and stops by itself.
+    Runtime rt;
+    AnimationTestRig rig(rt, {});
+    for (int i = 0; i < 70; ++i)
+        rig.anim->AddClip(AnimationClip::Load("test/slide"), "slide" + std::to_string(i));
+    rig.anim->Play("slide66");
+    rt.StepFrames(70, kFrame);
+    EXPECT_FALSE(rig.anim->IsPlaying());
+    EXPECT_NEAR(rig.figure->GetTransform().LocalPosition().x, 10.0f, 1e-4f);
+}
