@@ -68,7 +68,8 @@ public:
     // Whether a contact query at `center` would find nothing closer than `clearance` except bodies
     // overlapping deeper than `deepest`, known without asking: the mover rested near there (no
     // further than its last query's maxSeparation less `clearance`), and nothing it could touch
-    // there has moved, changed shape, come, or been shown to it since.
+    // there has moved, changed shape, come, or been shown to it since (a character's capsule asks
+    // those that have where they are now instead).
     bool MoverStillClear(const Collider& mover, const Vector3& center, float clearance, float deepest);
     // A ray against one collider only (surface normal probes).
     bool RaycastCollider(const Collider& target, const Vector3& origin, const Vector3& direction, float maxDistance,

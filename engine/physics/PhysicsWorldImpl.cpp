@@ -474,7 +474,9 @@ void PhysicsWorldImpl::EndMove() {
 //   - a body found overlapping deeper than the push limit stays deeper than the limit less |d|;
 //   - a body not found was further than the query looked, so it is now at least that less |d|.
 // When every body near the mover now is bounded clear that way, there is nothing to push out of; any
-// body near it that it did not look at then, or that changed since, and the question is asked again.
+// body near it that it did not look at then, or that changed since, and the question is asked again,
+// unless the mover is a character's capsule: then that body alone is asked where it is now (in
+// closed form), which in a crowd of characters moving every frame spares most of the looks.
 
 void PhysicsWorldImpl::MoverContacts(ColliderBody& mover, const Vector3& center, const QueryFilter& filter,
                                      float maxSeparation, std::vector<RaycastHit>& out) {
@@ -530,10 +532,30 @@ bool PhysicsWorldImpl::MoverStillClear(ColliderBody& mover, const Vector3& cente
     GatherCandidates(*mover.shape, Pose(center, Math::Identity()), filter, clearance);
     const int32_t* const first = rest.candidates;
     const int32_t* const last = rest.candidates + rest.candidateCount;
+    // A character's capsule asks the bodies that changed since, or that it did not look at then,
+    // where they are now, one by one in closed form (other characters in a crowd move every frame).
+    const bool upright = IsUprightCapsule(mover);
+    UprightCapsule capsule;
+    if (upright) {
+        const auto& shape = static_cast<const btCapsuleShape&>(*mover.shape);
+        capsule.center = center;
+        capsule.halfHeight = shape.getHalfHeight();
+        capsule.radius = shape.getRadius();
+    }
     for (const ColliderBody* body : m_candidates) {
         const int32_t* const found = std::lower_bound(first, last, body->slot);
-        if (found == last || *found != body->slot || body->changeStamp > rest.queriedAt)
-            return false;
+        if (found == last || *found != body->slot || body->changeStamp > rest.queriedAt) {
+            if (!upright)
+                return false;
+            float separation = 0.0f;
+            Vector3 normal(0.0f);
+            Vector3 point(0.0f);
+            const UprightCapsule::Result now = capsule.Touch(*body, clearance, separation, normal, point);
+            if (now == UprightCapsule::Result::Unsolved ||
+                (now == UprightCapsule::Result::Hit && separation < clearance && separation >= -deepest))
+                return false;
+            continue;
+        }
         const int8_t index = static_cast<int8_t>(found - first);
         for (int i = 0; i < rest.pointCount; ++i) {
             if (rest.pointCandidate[i] != index)

@@ -18,6 +18,10 @@ using test::PhysicsFixture;
 
 namespace {
 
+Vector3 Flat(const Vector3& v) {
+    return Vector3(v.x, 0.0f, v.z);
+}
+
 // Distance from a point to an axis-aligned box (0 inside).
 float PointBoxDistance(const Vector3& p, const Vector3& boxCenter, const Vector3& boxSize) {
     const Vector3 d = glm::max(glm::abs(p - boxCenter) - 0.5f * boxSize, Vector3(0.0f));
@@ -374,6 +378,33 @@ TEST_F(QuerySync, AMovePushedBeyondItsReachStillMeetsWhatLiesThere) {
     EXPECT_GE(Clearance(*hero, *behind), hero->SkinWidth() - 2e-3f);
     EXPECT_GE(Clearance(*hero, *ahead), hero->SkinWidth() - 2e-3f);
     EXPECT_LT(Clearance(*hero, *ahead), 0.05f) << "walked up to the crate ahead";
+}
+
+// In a crowd the others move every frame. A standing character asks only those that moved where
+// they are now: one that stays clear of its skin costs it no look, one that comes within it does,
+// and the character ends a skin away from it.
+TEST_F(QuerySync, AStandingCharacterLooksAgainOnlyWhenANeighbourCameWithinItsSkin) {
+    Yard();
+    CharacterController* hero = Character("Hero", Vector3(0.0f));
+    CharacterController* other = Character("Other", Vector3(1.3f, 0.0f, 0.0f));
+    for (int i = 0; i < 3; ++i) {
+        hero->Move(Vector3(0.0f, -0.15f, 0.0f));
+        other->Move(Vector3(0.0f, -0.15f, 0.0f));
+    }
+    const struct {
+        float otherX;  // the other's feet; the capsules' sides are otherX - 1 apart
+        bool looks;
+    } steps[] = {{1.25f, false}, {1.1f, false}, {1.03f, false}, {1.01f, true}, {1.2f, false}};
+    for (const auto& step : steps) {
+        Transform& t = other->GetTransform();
+        t.SetPosition(Vector3(step.otherX, t.Position().y, t.Position().z));
+        const QueryStats before = World().Stats();
+        hero->Move(Vector3(0.0f, -0.15f, 0.0f));
+        EXPECT_EQ(Since(before).contactQueries > 0u, step.looks) << "the other at " << step.otherX;
+        const float apart = Math::Distance(Flat(hero->WorldCenter()), Flat(other->WorldCenter())) - 1.0f;
+        EXPECT_GE(apart, hero->SkinWidth() - 2e-3f) << "the other at " << step.otherX;
+        EXPECT_TRUE(hero->IsGrounded()) << "the other at " << step.otherX;
+    }
 }
 
 // ---- lifted between two moves ---------------------------------------------------------------
