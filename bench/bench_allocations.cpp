@@ -15,7 +15,7 @@
 //
 // RYVANE_ALLOC_TRACE=N prints the stacks of the first N counted allocations to stderr (build with
 // symbols, e.g. Debug with -O1 -g, to read them). RYVANE_ALLOC_SCENES=Level1,Level2,Level3 plays
-// those scenes in turn instead.
+// those scenes in turn instead, RYVANE_ALLOC_SEED=N plays with another seed (1 unless set).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +62,8 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
     SetUpProcess();
     ry::test::SteadyPlayOptions options;
     options.scenes = {"Sandbox", "TestLevel"};
+    if (const char* seed = std::getenv("RYVANE_ALLOC_SEED"))
+        options.seed = static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
     if (const char* list = std::getenv("RYVANE_ALLOC_SCENES")) {
         options.scenes.clear();
         std::string all(list);

@@ -23,8 +23,9 @@ constexpr float kWeightEpsilon = 1e-4f;
 // Passes of a looping clip whose events one frame may fire (a tiny clip at a huge speed).
 constexpr long kMaxEventPasses = 16;
 // Queued copies made when the player wakes: a clip restarted with CrossFadeQueued plays one copy
-// while the one before fades out, so two cover a fight's repeated strikes without making any then.
-constexpr size_t kPresetCopies = 4;
+// while the one before fades out, so two cover a fight's repeated strikes; rolls chained as fast
+// as the input allows keep up to five going, so six make none in a fight.
+constexpr size_t kPresetCopies = 6;
 constexpr size_t kCopyNameRoom = 48;
 
 }  // namespace

@@ -13,6 +13,8 @@ class Animation;
 
 class AnimationSystem : public Subsystem {
 public:
+    AnimationSystem() { m_players.reserve(512); }  // a fight's players switched on mid-fight add none
+
     void OnAnimate() override;
 
     void Register(Animation& player);

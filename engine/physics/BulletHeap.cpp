@@ -92,8 +92,13 @@ void* Allocate(size_t size) {
     }
     const size_t cls = ClassOf(size);
     std::lock_guard<std::mutex> hold(heap.lock);
-    if (!heap.free[cls] && !AddSlab(heap, cls))
-        return nullptr;
+    if (!heap.free[cls]) {
+        if (!AddSlab(heap, cls))
+            return nullptr;
+        // One slab more than needed: a peak a little past the last one (a fight with a few more
+        // bodies than any before) takes nothing new.
+        AddSlab(heap, cls);
+    }
     FreeBlock* block = heap.free[cls];
     heap.free[cls] = block->next;
     ++heap.pooledInUse;

@@ -5,7 +5,8 @@
 // every step as bodies move from one tree to the other, and every time a collider comes into play.
 // BulletHeap is installed in that hook when the program starts: blocks up to kLargestPooled bytes
 // are cut from slabs and, once given back, kept on a free list of their size to be handed out
-// again, so a world in steady use takes nothing new from the system once it has reached its peak.
+// again, so a world in steady use takes nothing new from the system once it has reached its peak
+// (slabs come two at a time, so a peak a little past the last one fits too).
 // Larger blocks (the library's growing arrays) come from malloc and go back to it. Slabs are never
 // given back: the heap is bounded by the most the library ever held at once. Blocks from before
 // the hook was installed are told apart by address and go back to malloc.

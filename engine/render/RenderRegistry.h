@@ -14,6 +14,13 @@ class ParticleSystem;
 
 class RenderRegistry {
 public:
+    // Room for a busy fight's renderers and effects at once, so switching them on mid-fight does
+    // not grow the lists.
+    RenderRegistry() {
+        m_meshRenderers.reserve(1024);
+        m_particleSystems.reserve(256);
+    }
+
     void AddMeshRenderer(MeshRenderer& r);
     void RemoveMeshRenderer(MeshRenderer& r);
     void AddCamera(Camera& c);

@@ -24,6 +24,8 @@ namespace game {
 template <class T>
 class Registry : public ry::Subsystem {
 public:
+    Registry() { m_items.reserve(64); }  // room for a fight's worth (arrows in flight, agents)
+
     static void Add(T& item) {
         if (!ry::Runtime::HasCurrent())
             return;

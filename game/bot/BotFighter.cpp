@@ -51,6 +51,7 @@ ry::Vector3 Turned(const ry::Vector3& dir, float degrees) {
 void BotFighter::Scan(ry::Runtime& rt) {
     m_Arrows.clear();
     m_Hazards.clear();
+    m_Arrows.reserve(64);  // as many arrows as their registry has room for: the look never grows it
     for (Arrow* arrow : Registry<Arrow>::Items(rt))
         if (!arrow->GetGameObject().IsDestroyed())
             m_Arrows.push_back(ry::Ref<Arrow>(arrow));

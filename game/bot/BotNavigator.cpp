@@ -42,6 +42,7 @@ void BotNavigator::Reset() {
     m_Move = Move::Done;
     m_Hazards.clear();
     m_Finished.clear();
+    m_Finished.reserve(16);  // the zones of a level, seen cleared one by one
     m_ZonesCleared = 0;
     m_Won = false;
 }
