@@ -17,8 +17,10 @@ content="$src/tests/data/store_soak"
 profile="$work/profile"
 
 # Taps on BuyCoins (200,150) and BuyGems (500,150) by turns, one every three frames, and on WatchAd
-# (800,150) once a second (a rewarded ad takes half a second to load).
-python3 - "$work/taps.log" 3000 <<'PY'
+# (800,150) once a second (a rewarded ad takes half a second to load). The taps go on for far
+# longer than the latest kill (60,000 frames: some 20 s here under the sanitizers), so however
+# fast the machine, each run is still buying when it is killed.
+python3 - "$work/taps.log" 60000 <<'PY'
 import sys
 path, frames = sys.argv[1], int(sys.argv[2])
 lines = ["ryvane-input 1", "meta seed 1", "meta scene StoreSoak", "1 screen 1280 720", "1 dt 0.016666668"]
