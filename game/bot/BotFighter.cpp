@@ -23,6 +23,7 @@ namespace game {
 namespace {
 
 constexpr float kWhirlFleeDistance = 5.5f;  // a spin this close: run
+constexpr size_t kAnimOfRoom = 128;         // enemies whose animation component is kept at once
 constexpr float kWhirlRollDistance = 3.5f;  // and this close: roll as well
 constexpr float kArrowWatch = 8.0f;         // an arrow this far ahead of the hero along its flight...
 constexpr float kArrowLane = 0.9f;          // ...and passing this close is coming at it
@@ -79,10 +80,15 @@ void BotFighter::AddHazard(const ry::GameObject& o) {
     }
 }
 
+BotFighter::BotFighter() {
+    m_AnimOf.reserve(kAnimOfRoom);
+}
+
 void BotFighter::Rearm() {
     m_Arrows.clear();
     m_Hazards.clear();
     m_Seen.clear();
+    m_AnimOf.clear();
     m_RollCooldown = 0;
     m_TurnFrames = 0;
     m_DodgeFrames = 0;
@@ -124,8 +130,29 @@ BotFighter::Seen& BotFighter::SeenOf(const Agent& enemy, size_t hint) {
     return m_Seen.back();
 }
 
-bool BotFighter::Whirling(const Agent& enemy) const {
-    const AnimComponent* anim = enemy.GetComponent<AnimComponent>();
+const AnimComponent* BotFighter::AnimComponentOf(const Agent& enemy, size_t hint) {
+    // A live component on the enemy's own object is the one: a new agent at a freed one's address
+    // finds the old component gone.
+    const auto owns = [&enemy](const AnimOf& a) {
+        const AnimComponent* anim = a.anim.Get();
+        return a.agent == &enemy && anim && &anim->GetGameObject() == &enemy.GetGameObject();
+    };
+    if (hint < m_AnimOf.size() && owns(m_AnimOf[hint]))
+        return m_AnimOf[hint].anim.Get();
+    for (const AnimOf& a : m_AnimOf)
+        if (owns(a))
+            return a.anim.Get();
+    AnimComponent* anim = enemy.GetComponent<AnimComponent>();
+    if (!anim)
+        return nullptr;
+    if (m_AnimOf.size() == m_AnimOf.capacity())
+        m_AnimOf.clear();  // bounded: start again rather than grow
+    m_AnimOf.push_back(AnimOf{&enemy, ry::Ref<AnimComponent>(anim)});
+    return anim;
+}
+
+bool BotFighter::Whirling(const Agent& enemy, size_t hint) {
+    const AnimComponent* anim = AnimComponentOf(enemy, hint);
     const AnimFSM* fsm = anim ? anim->FSM.get() : nullptr;
     return fsm && dynamic_cast<const AnimStateAttackWhirl*>(fsm->CurrentAnimState) != nullptr;
 }
@@ -232,12 +259,12 @@ BotFighter::Dodge BotFighter::Decide(const Agent& hero, bool heroStriking, const
     // A whirl: run from it, and roll when it is close.
     const Agent* whirler = nullptr;
     float whirlDistance = 0.0f;
-    for (const ry::Ref<Agent>& ref : enemies) {
-        const Agent* e = ref.Get();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        const Agent* e = enemies[i].Get();
         if (!e || !e->IsAlive())
             continue;
         const float d = ry::Math::Magnitude(Flat(e->Position()) - position);
-        if (d < kWhirlFleeDistance && Whirling(*e) && (!whirler || d < whirlDistance)) {
+        if (d < kWhirlFleeDistance && Whirling(*e, i) && (!whirler || d < whirlDistance)) {
             whirler = e;
             whirlDistance = d;
         }

@@ -27,6 +27,7 @@ class Runtime;
 namespace game {
 
 class Agent;
+class AnimComponent;
 class Arrow;
 class ArrowManager;
 
@@ -39,6 +40,8 @@ public:
         bool roll = false;                      // press roll now
         bool run = false;                       // walk along the heading (fleeing)
     };
+
+    BotFighter();
 
     // Looks for arrows and hazards (call every few frames; they are scene objects like any other).
     void Scan(ry::Runtime& rt);
@@ -72,11 +75,20 @@ private:
     void AddHazard(const ry::GameObject& o);
     bool InHazard(const ry::Vector3& p) const;
     Seen& SeenOf(const Agent& enemy, size_t hint);
-    bool Whirling(const Agent& enemy) const;
+    // `hint`: the enemy's place in the list being walked (where its entry usually is).
+    bool Whirling(const Agent& enemy, size_t hint);
+    const AnimComponent* AnimComponentOf(const Agent& enemy, size_t hint);
 
     std::vector<ry::Ref<Arrow>> m_Arrows;
     std::vector<Hazard> m_Hazards;
     std::vector<Seen> m_Seen;
+    // Each enemy's animation component, found once: finding a component by its type is a chain of
+    // casts, and the whirl check asks for it every frame for every enemy near the hero.
+    struct AnimOf {
+        const Agent* agent = nullptr;
+        ry::Ref<AnimComponent> anim;
+    };
+    std::vector<AnimOf> m_AnimOf;
     int m_RollCooldown = 0;  // frames before the next roll may be pressed
     int m_TurnFrames = 0;    // frames spent turning to the current dodge
     ry::Vector3 m_DodgeHeading{0.0f, 0.0f, 0.0f};
