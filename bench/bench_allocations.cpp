@@ -23,9 +23,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/core/Log.h"
-#include "game/Game.h"
+#include "bench/BenchGame.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/SteadyPlay.h"
 
@@ -49,9 +47,7 @@ void SetUpProcess() {
     if (done)
         return;
     done = true;
-    ry::Log::SetConsole(false);
-    ry::RegisterEngineComponents();
-    game::Game::Register();
+    bench::SetUpGame();
     if (const char* trace = std::getenv("RYVANE_ALLOC_TRACE")) {
         g_traceLeft = std::atol(trace);
         ry::test::AllocationCounter::SetObserver(&TraceAllocation);

@@ -19,11 +19,10 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/BenchGame.h"
 #include "bench/BenchRatios.h"
-#include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -31,7 +30,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiSystem.h"
-#include "game/Game.h"
 #include "game/agent/Agent.h"
 #include "game/bot/BotPilot.h"
 #include "game/combat/EnemyZone.h"
@@ -49,16 +47,6 @@ constexpr const char* kMix[] = {"Prefabs/Enemy/EnemySwordsman",       "Prefabs/E
                                 "Prefabs/Enemy/EnemyDoubleSwordsman", "Prefabs/Enemy/EnemyBowman",
                                 "Prefabs/Enemy/EnemySwordsman",       "Prefabs/Enemy/EnemyPeasant",
                                 "Prefabs/Enemy/EnemyBowman"};
-
-void SetUpProcess() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    ry::Log::SetConsole(false);
-    ry::RegisterEngineComponents();
-    game::Game::Register();
-}
 
 void Endless(game::Agent& agent) {
     agent.BlackBoard.MaxHealth = static_cast<int>(kEndlessHealth);
@@ -133,7 +121,7 @@ bool BuildFight(ry::Runtime& rt, int enemies, benchmark::State& state) {
 }
 
 void BM_EnemyFight(benchmark::State& state) {
-    SetUpProcess();
+    bench::SetUpGame();
     ry::Prefs::Close();  // the store stays in memory: nothing of a real profile is read or written
     ry::Prefs::DeleteAll();
     ry::Random::Seed(1);

@@ -29,14 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "bench/BenchRatios.h"
-#include "engine/content/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiSystem.h"
-#include "game/Game.h"
 #include "game/bot/BotPilot.h"
 
 namespace {
@@ -44,16 +42,6 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120;
 constexpr const char* kScene = "Sandbox";
-
-void SetUpProcess() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    ry::Log::SetConsole(false);
-    ry::RegisterEngineComponents();
-    game::Game::Register();
-}
 
 void FreshStore() {
     ry::Prefs::Close();  // the store stays in memory: nothing of a real profile is read or written
@@ -70,7 +58,7 @@ bool Load(ry::Runtime& rt, benchmark::State& state) {
 }
 
 void BM_HeadlessSandboxBot(benchmark::State& state) {
-    SetUpProcess();
+    bench::SetUpGame();
     FreshStore();
     ry::Runtime rt;
     if (!Load(rt, state))
@@ -98,7 +86,7 @@ void BM_HeadlessSandboxBot(benchmark::State& state) {
 }
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
-    SetUpProcess();
+    bench::SetUpGame();
     for (auto _ : state) {
         FreshStore();
         auto rt = std::make_unique<ry::Runtime>();
@@ -115,7 +103,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 // The Sandbox after a second of the bot's fight, for the HUD's figures.
 template <class Measure>
 void OnTheSandboxHud(benchmark::State& state, Measure measure) {
-    SetUpProcess();
+    bench::SetUpGame();
     FreshStore();
     ry::Runtime rt;
     if (!Load(rt, state))

@@ -21,14 +21,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/core/Log.h"
+#include "bench/BenchGame.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
-#include "game/Game.h"
 #include "game/bot/BotPilot.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -56,9 +54,7 @@ void SetUpProcess() {
     if (done)
         return;
     done = true;
-    ry::Log::SetConsole(false);
-    ry::RegisterEngineComponents();
-    game::Game::Register();
+    bench::SetUpGame();
     // RYVANE_ALLOC_TRACE=N prints the stacks of the first N counted allocations to stderr.
     if (const char* trace = std::getenv("RYVANE_ALLOC_TRACE")) {
         g_traceLeft = std::atol(trace);

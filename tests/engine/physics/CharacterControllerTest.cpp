@@ -10,27 +10,10 @@
 #include "engine/physics/Physics.h"
 
 using namespace ry;
+using test::CapsuleClearance;
 using test::PhysicsFixture;
 
 namespace {
-
-// Distance from a point to an axis-aligned box (0 inside).
-float PointBoxDistance(const Vector3& p, const Vector3& boxCenter, const Vector3& boxSize) {
-    const Vector3 d = glm::max(glm::abs(p - boxCenter) - 0.5f * boxSize, Vector3(0.0f));
-    return Math::Magnitude(d);
-}
-
-// How far the capsule's surface stays from an axis-aligned box (negative: it is inside).
-float CapsuleClearance(const CharacterController& cc, const Vector3& boxCenter, const Vector3& boxSize) {
-    const Vector3 c = cc.WorldCenter();
-    const float half = std::max(0.0f, 0.5f * cc.Height() - cc.Radius());
-    float best = 1e9f;
-    for (int i = 0; i <= 100; ++i) {
-        const Vector3 p = c + Vector3(0.0f, -half + 2.0f * half * static_cast<float>(i) / 100.0f, 0.0f);
-        best = std::min(best, PointBoxDistance(p, boxCenter, boxSize));
-    }
-    return best - cc.Radius();
-}
 
 class Controller : public PhysicsFixture {
 public:

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -54,5 +56,24 @@ public:
     ry::PhysicsWorld& World() { return rt.GetSubsystem<ry::PhysicsWorld>(); }
     static ry::Vector3 Feet(const ry::CharacterController* cc) { return cc->GetTransform().Position(); }
 };
+
+// Distance from a point to an axis-aligned box (0 inside).
+inline float PointBoxDistance(const ry::Vector3& p, const ry::Vector3& boxCenter, const ry::Vector3& boxSize) {
+    const ry::Vector3 d = glm::max(glm::abs(p - boxCenter) - 0.5f * boxSize, ry::Vector3(0.0f));
+    return ry::Math::Magnitude(d);
+}
+
+// How far the capsule's surface stays from an axis-aligned box (negative: it is inside).
+inline float CapsuleClearance(const ry::CharacterController& cc, const ry::Vector3& boxCenter,
+                              const ry::Vector3& boxSize) {
+    const ry::Vector3 c = cc.WorldCenter();
+    const float half = std::max(0.0f, 0.5f * cc.Height() - cc.Radius());
+    float best = 1e9f;
+    for (int i = 0; i <= 100; ++i) {
+        const ry::Vector3 p = c + ry::Vector3(0.0f, -half + 2.0f * half * static_cast<float>(i) / 100.0f, 0.0f);
+        best = std::min(best, PointBoxDistance(p, boxCenter, boxSize));
+    }
+    return best - cc.Radius();
+}
 
 }  // namespace test

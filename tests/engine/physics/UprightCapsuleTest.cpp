@@ -23,6 +23,16 @@ namespace {
 
 constexpr float kRadius = 0.4f;
 constexpr float kHalfHeight = 0.5f;
+
+// The character's capsule of these tests, standing at `center`.
+UprightCapsule Character(const Vector3& center) {
+    UprightCapsule capsule;
+    capsule.center = center;
+    capsule.halfHeight = kHalfHeight;
+    capsule.radius = kRadius;
+    return capsule;
+}
+
 // The library's sweep stops once the shapes are this close, so it may report a touch this much
 // (measured across the surface) before the exact one.
 constexpr float kLibraryStop = 1e-3f;
@@ -128,10 +138,7 @@ TEST_P(UprightCapsuleAgainst, SweepAgreesWithTheLibrarysSweep) {
             continue;
         const std::string where = std::string(target.name) + " sweep " + std::to_string(i);
 
-        UprightCapsule sweep;
-        sweep.center = from;
-        sweep.halfHeight = kHalfHeight;
-        sweep.radius = kRadius;
+        const UprightCapsule sweep = Character(from);
         float fraction = 1.0f;
         Vector3 normal(0.0f);
         Vector3 point(0.0f);
@@ -219,10 +226,7 @@ TEST_P(UprightCapsuleAgainst, TouchAgreesWithTheLibrarysContactTest) {
         if (gap > 0.5f || gap < -0.3f)
             continue;
         const std::string where = std::string(target.name) + " spot " + std::to_string(i);
-        UprightCapsule touch;
-        touch.center = c;
-        touch.halfHeight = kHalfHeight;
-        touch.radius = kRadius;
+        const UprightCapsule touch = Character(c);
         float separation = 0.0f;
         Vector3 normal(0.0f);
         Vector3 point(0.0f);
@@ -302,10 +306,7 @@ TEST(UprightCapsule, LeavesTiltedBodiesAndTouchingStartsToTheLibrary) {
         ColliderBody body;
         body.Rebuild(c.shape);
         body.object.setWorldTransform(bullet::Pose(Vector3(0.0f), c.rotation));
-        UprightCapsule sweep;
-        sweep.center = c.start;
-        sweep.halfHeight = kHalfHeight;
-        sweep.radius = kRadius;
+        const UprightCapsule sweep = Character(c.start);
         float fraction = 1.0f;
         Vector3 normal(0.0f);
         Vector3 point(0.0f);
